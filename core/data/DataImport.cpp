@@ -76,6 +76,40 @@ bool SaveDelivery(const std::string& appDir, const char* folder, const std::stri
     return WriteTextFile((dir / fileName).string(), content, true);
 }
 
+TImportResult NotOpen() {
+    TImportResult r;
+    r.Failed = true;
+    r.Message = "对不起，数据库没有打开！";
+    return r;
+}
+
+// Words a cancel (the caller has rolled back what it began).
+TImportResult Cancelled(TImportResult r) {
+    r.Failed = true;
+    r.Cancelled = true;
+    r.Count = 0;
+    r.Message = kMsgImportCancelled;
+    return r;
+}
+
+TImportResult RunLines(const std::vector<std::string>& lines, IProgress* progress) {
+    if (!dmLottery.Connected()) return NotOpen();
+    TImportResult r;
+    const TStatementRun run = dmLottery.RunStatementLines(lines, progress);
+    r.Skipped = run.Refused;
+    if (run.Cancelled) {
+        r.Failed = r.Cancelled = true;
+        r.Message = kMsgImportCancelled;
+    } else if (run.Undone) {
+        r.Failed = true;
+        r.Message = "对不起，导入的语句撤销了整个导入，没有导入任何数据！\r\n" + run.Refused.back();
+    } else {
+        r.Count = run.Ran;
+        r.Message = "本次共成功执行 " + std::to_string(r.Count) + " 条语句！";
+    }
+    return r;
+}
+
 }  // namespace
 
 bool IsIssueText(const std::string& issue) { return issue.size() == 7 && IsDigits(issue); }
@@ -101,24 +135,27 @@ void SetDataLastUpdate(TDBIniFile* store, const std::string& value, const std::s
 }
 
 TImportResult ImportSqlLines(const std::string& content, IProgress* progress) {
-    TImportResult r;
     std::vector<std::string> lines = SplitLines(content);
     for (auto& l : lines) l = ReplaceSQL(l);
-    r.Count = dmLottery.ExecuteUpdate(lines, progress);
-    r.Message = "本次共成功执行 " + std::to_string(r.Count) + " 条语句！";
-    return r;
+    return RunLines(lines, progress);
 }
 
-TImportResult ImportMediaTips(const std::string& issue, const std::string& content) {
+TImportResult ImportRawSqlLines(const std::string& content, IProgress* progress) {
+    return RunLines(SplitLines(content), progress);
+}
+
+TImportResult ImportMediaTips(const std::string& issue, const std::string& content, IProgress* progress) {
+    if (!dmLottery.Connected()) return NotOpen();
     TImportResult r;
-    if (!dmLottery.Connected()) {
-        r.Failed = true;
-        r.Message = "对不起，数据库没有打开！";
-        return r;
-    }
+    IProgress& pr = progress ? *progress : NullProgress();
+    TCancelScope scope(dmLottery, pr);
     const std::string iss = ReplaceSQL(issue);
     dmLottery.BeginTrans();
     for (const std::string& raw : SplitLines(content)) {
+        if (pr.IsCancelled()) {
+            dmLottery.RollbackTrans();
+            return Cancelled(r);
+        }
         const std::string line = Trim(raw);
         if (line.empty()) continue;
         const std::vector<std::string> f = SplitChar(line, '|');
@@ -139,18 +176,36 @@ TImportResult ImportMediaTips(const std::string& issue, const std::string& conte
                 {iss, name, tip, static_cast<int64_t>(TAChipFunc::GetChipCount(tip))}))
             ++r.Count;
     }
+    if (pr.IsCancelled()) {
+        dmLottery.RollbackTrans();
+        return Cancelled(r);
+    }
     dmLottery.CommitTrans();
     r.Message = "本次共成功导入 " + std::to_string(r.Count) + " 条媒体推荐！";
     return r;
 }
 
-TImportResult ImportOdds(const std::string& issue, const std::string& content, int lotteryId) {
-    TImportResult r;
-    if (!dmLottery.Connected()) {
-        r.Failed = true;
-        r.Message = "对不起，数据库没有打开！";
-        return r;
+namespace {
+// Why an odds delivery of one issue cannot replace the stored odds ("" when it can): a value that
+// is not an odds value, or no odds of the pool's kinds at all (an empty or garbage file must
+// never wipe what is stored).
+std::string CheckOddsDelivery(const std::string& issue, const std::vector<std::pair<TOddsKind, std::string>>& texts,
+                              bool europeanOnly) {
+    const std::string where = "第 " + issue + " 期 ";
+    bool any = false;
+    for (const auto& [kind, text] : texts) {
+        const std::string why = TEuroBet::CheckOddsText(kind, text, where);
+        if (!why.empty()) return why;
+        if (!europeanOnly || kind == TOddsKind::Euro) any = any || TEuroBet::HoldsOdds(kind, text);
     }
+    return any ? std::string() : "对不起，第 " + issue + " 期的赔率数据中没有任何赔率，原有的赔率数据保持不变！";
+}
+}  // namespace
+
+TImportResult ImportOdds(const std::string& issue, const std::string& content, int lotteryId, IProgress* progress) {
+    if (!dmLottery.Connected()) return NotOpen();
+    TImportResult r;
+    IProgress& pr = progress ? *progress : NullProgress();
     TExtIniFile ini("", false);
     ini.SetText(content);
     auto value = [&](const char* section, const char* key) {
@@ -158,9 +213,19 @@ TImportResult ImportOdds(const std::string& issue, const std::string& content, i
     };
     const std::string iss = ReplaceSQL(issue);
     const std::string euro = value(kEuroSection, kEuroKey);
+    const bool otherPool = lotteryId == 11 || lotteryId == 16 || lotteryId == 19;
+    const std::string why = CheckOddsDelivery(
+        iss, {{TOddsKind::Euro, euro}, {TOddsKind::Score, value(kScoreSection, kStdKey)}, {TOddsKind::Jqs, value(kJqsSection, kStdKey)}},
+        otherPool);
+    if (!why.empty()) {
+        r.Failed = true;
+        r.Message = why;
+        return r;
+    }
+    if (pr.IsCancelled()) return Cancelled(r);
     bool ok = true;
     dmLottery.BeginTrans();
-    if (lotteryId == 11 || lotteryId == 16 || lotteryId == 19) {
+    if (otherPool) {
         const std::string today = DbDate::FormatDate(DbDate::Today());
         ok = dmLottery.ExecuteUpdate("DELETE FROM FL_LossRatio WHERE PubCompany=1 AND LotIssue=?", {iss}) &&
              dmLottery.ExecuteUpdate(
@@ -176,8 +241,9 @@ TImportResult ImportOdds(const std::string& issue, const std::string& content, i
                                      {value(kScoreSection, kStdKey), iss}) &&
              dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET BetJqs=? WHERE LotIssue=?", {value(kJqsSection, kStdKey), iss});
     }
-    if (!ok) {
+    if (!ok || pr.IsCancelled()) {
         dmLottery.RollbackTrans();
+        if (ok) return Cancelled(r);
         r.Failed = true;
         r.Message = "对不起，保存赔率数据失败！";
         return r;
@@ -201,10 +267,10 @@ TImportResult DataUpdate(int kind, const std::string& name, const std::string& c
                 const std::string issue = Trim(name);
                 if (kind == kDataMedia) {
                     SaveDelivery(appDir, "MT", issue + ".jsm", content);
-                    r = ImportMediaTips(issue, content);
+                    r = ImportMediaTips(issue, content, progress);
                 } else {
                     SaveDelivery(appDir, "PL", issue + ".pl", content);
-                    r = ImportOdds(issue, content, lotteryId);
+                    r = ImportOdds(issue, content, lotteryId, progress);
                 }
             }
         }
@@ -226,7 +292,7 @@ bool ReadForImport(const std::string& file, std::string& text, TImportResult& r)
 }
 
 TImportResult ImportFolder(const std::string& folder, const char* ext, IProgress* progress,
-                           const std::function<TImportResult(const std::string&, const std::string&)>& one) {
+                           const std::function<TImportResult(const std::string&, const std::string&, IProgress*)>& one) {
     TImportResult r;
     std::vector<fs::path> files;
     std::error_code ec;
@@ -247,18 +313,15 @@ TImportResult ImportFolder(const std::string& folder, const char* ext, IProgress
         if (!IsIssueText(issue)) {
             r.Skipped.push_back(f.filename().string() + " : 期号错误");
         } else {
-            TImportResult one1 = one(issue, f.string());
+            TImportResult one1 = one(issue, f.string(), &pr);
             r.Count += one1.Count;
             for (auto& s : one1.Skipped) r.Skipped.push_back(issue + " " + s);
-            if (one1.Failed) r.Skipped.push_back(f.filename().string() + " : " + one1.Message);
+            if (one1.Failed && !one1.Cancelled) r.Skipped.push_back(f.filename().string() + " : " + one1.Message);
         }
         pr.SetPos(++pos);
         if (pr.IsCancelled()) {
             dmLottery.RollbackTrans();
-            r.Failed = true;
-            r.Count = 0;
-            r.Message = "用户取消了操作，没有导入任何数据！";
-            return r;
+            return Cancelled(r);
         }
     }
     dmLottery.CommitTrans();
@@ -266,39 +329,41 @@ TImportResult ImportFolder(const std::string& folder, const char* ext, IProgress
 }
 }  // namespace
 
-TImportResult ImportOddsFile(const std::string& issue, const std::string& file, int lotteryId) {
+TImportResult ImportOddsFile(const std::string& issue, const std::string& file, int lotteryId, IProgress* progress) {
     TImportResult r;
     std::string text;
     if (!ReadForImport(file, text, r)) return r;
-    return ImportOdds(issue, text, lotteryId);
+    return ImportOdds(issue, text, lotteryId, progress);
 }
 
-TImportResult ImportMediaFile(const std::string& issue, const std::string& file) {
+TImportResult ImportMediaFile(const std::string& issue, const std::string& file, IProgress* progress) {
     TImportResult r;
     std::string text;
     if (!ReadForImport(file, text, r)) return r;
-    return ImportMediaTips(issue, text);
+    return ImportMediaTips(issue, text, progress);
 }
 
 TImportResult ImportOddsFolder(const std::string& folder, int lotteryId, IProgress* progress) {
-    TImportResult r = ImportFolder(folder, ".pl", progress, [&](const std::string& issue, const std::string& file) {
-        return ImportOddsFile(issue, file, lotteryId);
-    });
+    TImportResult r = ImportFolder(folder, ".pl", progress,
+                                   [&](const std::string& issue, const std::string& file, IProgress* p) {
+                                       return ImportOddsFile(issue, file, lotteryId, p);
+                                   });
     if (!r.Failed) r.Message = "本次共成功导入 " + std::to_string(r.Count) + " 期赔率数据！";
     return r;
 }
 
 TImportResult ImportMediaFolder(const std::string& folder, IProgress* progress) {
-    TImportResult r = ImportFolder(folder, ".jsm", progress, [](const std::string& issue, const std::string& file) {
-        return ImportMediaFile(issue, file);
-    });
+    TImportResult r = ImportFolder(folder, ".jsm", progress,
+                                   [](const std::string& issue, const std::string& file, IProgress* p) {
+                                       return ImportMediaFile(issue, file, p);
+                                   });
     if (!r.Failed) r.Message = "本次共成功导入 " + std::to_string(r.Count) + " 条媒体推荐！";
     return r;
 }
 
 // ---- draw records -------------------------------------------------------------------------
 
-TImportResult ImportDrawRecords(const std::string& file) {
+TImportResult ImportDrawRecords(const std::string& file, IProgress* progress) {
     TImportResult r;
     std::string text;
     if (!FileExists(file) || !ReadTextFile(file, text)) {
@@ -312,10 +377,21 @@ TImportResult ImportDrawRecords(const std::string& file) {
         return r;
     }
     const std::vector<std::string> lines = SplitLines(text);
+    IProgress& pr = progress ? *progress : NullProgress();
+    TCancelScope scope(dmLottery, pr);
+    pr.SetMax(static_cast<int64_t>(lines.size()));
     size_t i = 0;
     while (i < lines.size() && !(Trim(lines[i]).rfind('[', 0) == 0)) ++i;
     dmLottery.BeginTrans();
     for (++i; i < lines.size(); ++i) {
+        if ((i & 255) == 0) {
+            pr.SetPos(static_cast<int64_t>(i));
+            pr.ProcessMessages();
+        }
+        if (pr.IsCancelled()) {
+            dmLottery.RollbackTrans();
+            return Cancelled(r);
+        }
         const std::string line = Trim(lines[i]);
         if (line.empty()) continue;
         std::vector<std::string> f = SplitExact(line, "  ");
@@ -351,6 +427,10 @@ TImportResult ImportDrawRecords(const std::string& file) {
                                     "Bonus2=? WHERE LotIssue=?",
                                     p))
             ++r.Count;
+    }
+    if (pr.IsCancelled()) {
+        dmLottery.RollbackTrans();
+        return Cancelled(r);
     }
     if (!dmLottery.CommitTrans()) {
         dmLottery.RollbackTrans();

@@ -11,6 +11,10 @@ namespace qzd {
 
 class TDBIniFile;
 
+// A cancelled import keeps nothing and says so; a cancelled statistics run likewise.
+inline constexpr const char* kMsgImportCancelled = "数据导入操作被用户取消，没有导入任何数据！";
+inline constexpr const char* kMsgRestatCancelled = "历史数据统计操作被用户取消！";
+
 // Kinds of data delivered by the data update.
 enum TDataKind { kDataMedia = 3, kDataOdds = 4 };
 
@@ -22,7 +26,8 @@ struct TImportResult {
     int Count = 0;                     // records (or statements) stored
     std::vector<std::string> Skipped;  // lines left out, each with the reason
     std::string Message;               // what to tell the user
-    bool Failed = false;               // the import could not run at all (Message says why)
+    bool Failed = false;               // nothing was imported (Message says why)
+    bool Cancelled = false;            // the user cancelled (Failed too; nothing is kept)
 };
 
 // The import callback of the data update. name is the issue for kinds 3 and 4; content is the
@@ -32,18 +37,30 @@ struct TImportResult {
 TImportResult DataUpdate(int kind, const std::string& name, const std::string& content, const std::string& appDir,
                          TDBIniFile* store = nullptr, int lotteryId = 18, IProgress* progress = nullptr);
 
+// Every import runs in one transaction and checks progress->IsCancelled() at its checkpoints
+// (and inside long statements): a cancelled import is rolled back and answers Failed and
+// Cancelled with kMsgImportCancelled. Without a progress the shared cancel flag is honoured.
+
 // Media tips of one issue, lines "mark|media name|tip|...". A tip already stored for the issue
 // under the same media name stays as it is; a tip that is not a valid bet text is left out.
-TImportResult ImportMediaTips(const std::string& issue, const std::string& content);
+TImportResult ImportMediaTips(const std::string& issue, const std::string& content, IProgress* progress = nullptr);
 // Odds of one issue as an odds-file text: the issue's odds row is replaced by the three texts.
-TImportResult ImportOdds(const std::string& issue, const std::string& content, int lotteryId = 18);
-// Statement lines (delivered as data): each line goes through ReplaceSQL and runs as it stands.
+// Refused, with the stored odds left as they are, when a value is not an odds value
+// (TEuroBet::CheckOddsText) or when the text holds no odds at all.
+TImportResult ImportOdds(const std::string& issue, const std::string& content, int lotteryId = 18,
+                         IProgress* progress = nullptr);
+// Statement lines (delivered as data): each line goes through ReplaceSQL and runs as one
+// statement under the delivery rules of RunStatementLines; refused lines are listed in Skipped
+// with their line number. A statement that ends the transaction undoes the whole import.
 TImportResult ImportSqlLines(const std::string& content, IProgress* progress = nullptr);
+// The same for lines that are run as written (without ReplaceSQL).
+TImportResult ImportRawSqlLines(const std::string& content, IProgress* progress = nullptr);
 
 // The same from files: an odds file or a media tip file of one issue, or every such file of a
 // folder (<issue>.pl / <issue>.jsm; the issue is the file name). A folder is one transaction.
-TImportResult ImportOddsFile(const std::string& issue, const std::string& file, int lotteryId = 18);
-TImportResult ImportMediaFile(const std::string& issue, const std::string& file);
+TImportResult ImportOddsFile(const std::string& issue, const std::string& file, int lotteryId = 18,
+                             IProgress* progress = nullptr);
+TImportResult ImportMediaFile(const std::string& issue, const std::string& file, IProgress* progress = nullptr);
 TImportResult ImportOddsFolder(const std::string& folder, int lotteryId = 18, IProgress* progress = nullptr);
 TImportResult ImportMediaFolder(const std::string& folder, IProgress* progress = nullptr);
 
@@ -54,7 +71,7 @@ void SetDataLastUpdate(TDBIniFile* store, const std::string& value, const std::s
 // The draw-record file: "[lottery name]", then per issue the fields issue, end date, result,
 // sale, winners 1, prize 1, winners 2, prize 2 separated by two blanks. Issues already stored
 // are skipped; a malformed line is left out and named in Skipped.
-TImportResult ImportDrawRecords(const std::string& file);
+TImportResult ImportDrawRecords(const std::string& file, IProgress* progress = nullptr);
 // Writes every issue (ordered by issue) in that form; answers how many; nothing is written when
 // there is none.
 TImportResult ExportDrawRecords(const std::string& file, const std::string& lotteryName);

@@ -11,6 +11,7 @@
 
 #include "shell/Encoding.h"
 #include "data/DbIni.h"
+#include "data/DeliveredSql.h"
 #include "model/LotteryGlobals.h"
 #include "shell/IniFile.h"
 #include "shell/TextFile.h"
@@ -46,6 +47,9 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
+// Engine steps between two cancel checks of a running statement (a few thousand per millisecond).
+constexpr int kProgressSteps = 10000;
+
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 void BindParams(sqlite3_stmt* st, const DbParams& params) {
@@ -73,6 +77,12 @@ struct StmtGuard {
 }  // namespace
 
 // ---- values -------------------------------------------------------------------------------
+
+std::string ClipForMessage(const std::string& text) {
+    constexpr long long kMaxChars = 80;
+    if (Utf8Length(text) <= static_cast<size_t>(kMaxChars)) return text;
+    return Utf8Left(text, kMaxChars) + "…";
+}
 
 std::string DbValueToStr(const DbValue& v) {
     if (std::holds_alternative<int64_t>(v)) return std::to_string(std::get<int64_t>(v));
@@ -264,6 +274,7 @@ bool TdmAdoBase::Open(const std::string& fileName, const std::string& password) 
         return false;
     }
     sqlite3_busy_timeout(db, 5000);
+    sqlite3_progress_handler(db, kProgressSteps, &TdmAdoBase::ProgressHandler, this);
     sqlite3_exec(db, "PRAGMA cache_size = 10000", nullptr, nullptr, nullptr);
     // A new (or empty) file gets the tables; an older file gets the ones it lacks. A file that
     // cannot be written is still opened for reading.
@@ -349,39 +360,75 @@ bool TdmAdoBase::ExecuteUpdate(const std::string& sql, const DbParams& params) {
 }
 
 int TdmAdoBase::ExecuteUpdate(const std::vector<std::string>& lines, IProgress* progress) {
-    if (!db_) return 0;
-    int count = 0;
-    BeginTrans();
+    const TStatementRun run = RunStatementLines(lines, progress);
+    return (run.Cancelled || run.Undone) ? -1 : run.Ran;
+}
+
+int TdmAdoBase::ProgressHandler(void* self) {
+    const IProgress* p = static_cast<TdmAdoBase*>(self)->cancelSource_;
+    return (p && p->IsCancelled()) ? 1 : 0;
+}
+
+void TdmAdoBase::SyncTransState() {
+    if (db_ && transDepth_ > 0 && sqlite3_get_autocommit(db_)) transDepth_ = 0;
+}
+
+TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& lines, IProgress* progress) {
+    TStatementRun run;
+    if (!db_) return run;
+    IProgress& pr = progress ? *progress : NullProgress();
+    TCancelScope scope(*this, pr);
+    const std::vector<std::string> tables = DeliveryTables();
+    if (!BeginTrans()) return run;
+    pr.SetMax(static_cast<int64_t>(lines.size()));
     int64_t pos = 0;
-    if (progress) progress->SetMax(static_cast<int64_t>(lines.size()));
     for (const auto& raw : lines) {
         ++pos;
         const std::string line = Trim(raw);
         if (line.empty() || !IsAsciiLetter(line[0])) continue;
-        // A failing statement undoes only itself; a line holding several statements runs behind
-        // a savepoint so that it is kept or dropped as a whole.
-        const size_t semi = line.find(';');
-        const bool several = semi != std::string::npos && line.find_first_not_of("; \t", semi) != std::string::npos;
-        if (several) sqlite3_exec(db_, "SAVEPOINT qzd_line", nullptr, nullptr, nullptr);
-        try {
-            RunAll(line, {});
-            ++count;
-            if (several) sqlite3_exec(db_, "RELEASE qzd_line", nullptr, nullptr, nullptr);
-        } catch (const std::exception& e) {
-            lastSqlError_ = e.what();
-            if (several) {
-                sqlite3_exec(db_, "ROLLBACK TO qzd_line", nullptr, nullptr, nullptr);
-                sqlite3_exec(db_, "RELEASE qzd_line", nullptr, nullptr, nullptr);
-            }
+        if (pr.IsCancelled()) {
+            run.Cancelled = true;
+            break;
         }
-        if (progress && (pos & 255) == 0) {
-            progress->SetPos(pos);
-            progress->ProcessMessages();
+        // A refused statement undoes only itself, also the rows a multi-row statement had
+        // already written before it failed.
+        BeginTrans();
+        std::string why;
+        const TLineOutcome out = RunDeliveredStatement(db_, line, tables, why);
+        SyncTransState();
+        if (!InTransaction()) {  // ON CONFLICT ROLLBACK or an interrupted write ended it all
+            run.Undone = out != TLineOutcome::Interrupted;
+            run.Cancelled = out == TLineOutcome::Interrupted;
+            if (run.Undone)
+                run.Refused.push_back("第 " + std::to_string(pos) + " 行：" + ClipForMessage(line) + " —— " +
+                                      (why.empty() ? "" : why + "，") + "该语句撤销了整个导入");
+            break;
+        }
+        if (out == TLineOutcome::Ran) {
+            CommitTrans();
+            ++run.Ran;
+        } else {
+            RollbackTrans();
+            if (out == TLineOutcome::Interrupted) {
+                run.Cancelled = true;
+                break;
+            }
+            lastSqlError_ = why;
+            run.Refused.push_back("第 " + std::to_string(pos) + " 行：" + ClipForMessage(line) + " —— " + why);
+        }
+        if ((pos & 255) == 0) {
+            pr.SetPos(pos);
+            pr.ProcessMessages();
         }
     }
-    if (progress) progress->SetPos(pos);
-    CommitTrans();
-    return count;
+    if (run.Cancelled || run.Undone) {
+        RollbackTrans();
+        run.Ran = 0;
+        return run;
+    }
+    pr.SetPos(pos);
+    if (!CommitTrans()) run.Ran = 0;
+    return run;
 }
 
 int TdmAdoBase::ExecuteUpdateBySqlFile(const std::string& fileName, IProgress* progress) {
@@ -502,6 +549,7 @@ bool TdmAdoBase::BeginTrans() {
 }
 
 bool TdmAdoBase::CommitTrans() {
+    SyncTransState();
     if (!db_ || transDepth_ == 0) return false;
     --transDepth_;
     const std::string sql = transDepth_ == 0 ? std::string("COMMIT") : "RELEASE qzd_t" + std::to_string(transDepth_);
@@ -511,6 +559,7 @@ bool TdmAdoBase::CommitTrans() {
 }
 
 void TdmAdoBase::RollbackTrans() {
+    SyncTransState();
     if (!db_ || transDepth_ == 0) return;
     --transDepth_;
     if (transDepth_ == 0) {
@@ -525,6 +574,11 @@ void TdmAdoBase::RollbackTrans() {
 int64_t TdmAdoBase::Changes() const { return db_ ? sqlite3_changes(db_) : 0; }
 
 // ---- schema -------------------------------------------------------------------------------
+
+std::vector<std::string> TdmLottery::DeliveryTables() const {
+    return {"FL_Issue",   "FL_Player",  "FL_MediaCommend", "FL_Bet310",
+            "FL_LossRatio", "FT_MatchInfo", "FT_Teams",     "FT_MatchType"};
+}
 
 const char* TdmLottery::SchemaSql() {
     return R"SQL(

@@ -6,7 +6,8 @@
 //
 // Every value that comes from outside (issue numbers, names, tips, file lines) is passed as a
 // bound parameter (`?` in the statement text, values in DbParams). Statement lines delivered as
-// data are run as delivered through ExecuteUpdate(lines).
+// data run through ExecuteUpdate(lines) / RunStatementLines: one statement per line, reading and
+// writing rows of the history tables only (see DeliveredSql.h).
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -34,6 +35,17 @@ std::string DbValueToStr(const DbValue& v);
 int64_t DbValueToInt(const DbValue& v, int64_t def);
 double DbValueToDbl(const DbValue& v, double def);
 inline bool DbIsNull(const DbValue& v) { return std::holds_alternative<std::monostate>(v); }
+
+// A value as messages quote it: its first 80 characters, "…" when there was more.
+std::string ClipForMessage(const std::string& text);
+
+// Outcome of a run of statement lines delivered as data.
+struct TStatementRun {
+    int Ran = 0;                       // statements that ran (0 when the run was undone)
+    std::vector<std::string> Refused;  // "第 n 行：<line> —— <why>", in line order
+    bool Cancelled = false;            // the user cancelled: nothing of the run is kept
+    bool Undone = false;               // a statement ended the transaction: nothing is kept
+};
 
 // A row under the cursor of a walk (valid only inside the callback).
 class DbRow {
@@ -97,8 +109,14 @@ public:
     bool ExecuteUpdate(const std::string& sql, const DbParams& params = {});
     // Runs a list of statement lines in one transaction: each line is trimmed and runs only when
     // its first character is an ASCII letter (so blank and comment lines never run); a failing
-    // line is skipped and the rest still run. Returns how many ran without error.
+    // or refused line is skipped and the rest still run. Returns how many ran without error, or
+    // -1 when the run was cancelled or undone (nothing of it is kept then).
     int ExecuteUpdate(const std::vector<std::string>& lines, IProgress* progress = nullptr);
+    // The same with the refused lines named. Lists of statements come from files and downloads,
+    // so each line must be exactly one INSERT, UPDATE, DELETE or SELECT on a table of
+    // DeliveryTables(); anything else is refused before it runs. The progress is checked
+    // between lines and, through the progress handler, inside a long-running statement.
+    TStatementRun RunStatementLines(const std::vector<std::string>& lines, IProgress* progress = nullptr);
     // Loads a text file as lines and runs them as above; 0 when the file is missing.
     int ExecuteUpdateBySqlFile(const std::string& fileName, IProgress* progress = nullptr);
 
@@ -133,7 +151,16 @@ public:
 
     sqlite3* Handle() const { return db_; }
 
+    // Tables whose rows delivered statements may read and write.
+    virtual std::vector<std::string> DeliveryTables() const { return {}; }
+
 protected:
+    friend class TCancelScope;
+    static int ProgressHandler(void* self);
+    // Takes note of a transaction the engine ended by itself (an interrupted write, a statement
+    // with ON CONFLICT ROLLBACK): the nesting count then drops to 0.
+    void SyncTransState();
+
     sqlite3_stmt* Prepare(const std::string& sql, const DbParams& params);  // throws DbError
     void RunAll(const std::string& sql, const DbParams& params);            // throws DbError
 
@@ -142,10 +169,30 @@ protected:
     std::string lastError_;
     std::string lastSqlError_;
     int transDepth_ = 0;
+    IProgress* cancelSource_ = nullptr;
+};
+
+// While alive, a statement running on db stops with an interruption as soon as progress reports
+// a cancel, so that a runaway query of a long data job can be cut short. Outside any scope
+// statements are never interrupted (a cancel left over from an earlier run must not break the
+// next look-up). Scopes nest.
+class TCancelScope {
+public:
+    TCancelScope(TdmAdoBase& db, IProgress& progress) : db_(db), prev_(db.cancelSource_) {
+        db.cancelSource_ = &progress;
+    }
+    ~TCancelScope() { db_.cancelSource_ = prev_; }
+    TCancelScope(const TCancelScope&) = delete;
+    TCancelScope& operator=(const TCancelScope&) = delete;
+
+private:
+    TdmAdoBase& db_;
+    IProgress* prev_;
 };
 
 class TdmLottery : public TdmAdoBase {
 public:
+    std::vector<std::string> DeliveryTables() const override;
     // The tables and indexes of the lottery history (run on a new file; harmless on an old one).
     static const char* SchemaSql();
 };

@@ -1,6 +1,7 @@
 #include "data/EuroBet.h"
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "chip/AChipFunc.h"
@@ -88,6 +89,100 @@ bool SaveSectionValue(const std::string& file, const std::string& section, const
     return ini.Save();
 }
 
+// A stored or delivered value as the records take it: a number from 0 to kOddsMax.
+bool ReadOdds(const std::string& text, TOddsVal& v) {
+    return TEuroBet::StrToOdds(text, v) && v >= 0 && v <= kOddsMax;
+}
+
+// Why a value text is not an odds value ("" when it is).
+std::string ValueProblem(const std::string& text, bool zeroAllowed) {
+    TOddsVal v = 0;
+    if (!TEuroBet::StrToOdds(text, v)) return "不是有效的数值";
+    if (v < 0) return "赔率不能为负数";
+    if (v == 0 && !zeroAllowed) return "赔率必须大于 0";
+    if (v > kOddsMax) return "赔率不能超过 100000.00";
+    return "";
+}
+
+std::string BadOdds(const std::string& value, const std::string& where, const std::string& place,
+                    const std::string& problem) {
+    return "对不起，赔率数据错误：“" + ClipForMessage(Trim(value)) + "”（" + where + place + "）" + problem + "！";
+}
+
+const char* KindName(TOddsKind kind) {
+    switch (kind) {
+        case TOddsKind::Euro: return kEuroSection;
+        case TOddsKind::Score: return kScoreSection;
+        default: return kJqsSection;
+    }
+}
+
+std::string MatchPlace(TOddsKind kind, size_t match) {
+    return std::string(KindName(kind)) + " 第" + std::to_string(match + 1) + "场";
+}
+
+std::string CheckEuroText(const std::string& text, const std::string& where) {
+    static const char* const kOutcome[3] = {"主胜", "平局", "客胜"};
+    const std::vector<std::string> lines = SplitLines(ReplaceAll(text, '#', "\n"));
+    const size_t matches = std::min<size_t>(lines.size() / 3, 4);
+    for (size_t m = 0; m < matches; ++m) {
+        int blanks = 0;
+        for (int k = 0; k < 3; ++k) blanks += Trim(lines[3 * m + k]).empty() ? 1 : 0;
+        if (blanks == 3) continue;  // a match without odds
+        if (blanks > 0)
+            return BadOdds(lines[3 * m] + "#" + lines[3 * m + 1] + "#" + lines[3 * m + 2], where,
+                           MatchPlace(TOddsKind::Euro, m), "一场比赛的三个赔率必须全部填写");
+        for (int k = 0; k < 3; ++k) {
+            const std::string why = ValueProblem(lines[3 * m + k], false);
+            if (!why.empty())
+                return BadOdds(lines[3 * m + k], where, MatchPlace(TOddsKind::Euro, m) + " " + kOutcome[k], why);
+        }
+    }
+    return "";
+}
+
+std::string CheckScoreText(const std::string& text, const std::string& where) {
+    const std::vector<std::string> groups = SplitLines(ReplaceAll(text, ';', "\n"));
+    for (size_t g = 0; g < groups.size() && g < 4; ++g) {
+        if (Trim(groups[g]).empty()) continue;
+        for (const std::string& raw : SplitAt(groups[g], ',')) {
+            const std::string entry = Trim(raw);
+            if (entry.size() < 3 || entry[0] < '0' || entry[0] > '9' || entry[2] < '0' || entry[2] > '9')
+                return BadOdds(entry, where, MatchPlace(TOddsKind::Score, g), "不是“比分-赔率”的形式");
+            if (entry[0] > '3' || entry[2] > '3') continue;  // not a score of this pool: never stored
+            const std::string value = entry.size() > 4 ? entry.substr(4) : std::string();
+            const std::string why = ValueProblem("0" + value, true);
+            if (!why.empty())
+                return BadOdds(value, where, MatchPlace(TOddsKind::Score, g) + " 比分 " + entry.substr(0, 3), why);
+        }
+    }
+    return "";
+}
+
+std::string CheckJqsText(const std::string& text, const std::string& where) {
+    const std::vector<std::string> groups = SplitLines(ReplaceAll(text, ';', "\n"));
+    for (size_t g = 0; g < groups.size() && g < static_cast<size_t>(kPosCount); ++g) {
+        if (Trim(groups[g]).empty()) continue;
+        const std::string place = std::string(kJqsSection) + " 第" + std::to_string(g / 2 + 1) + "场" +
+                                  (g % 2 == 0 ? "主队" : "客队");
+        const std::vector<std::string> vals = SplitAt(groups[g], ',');
+        if (vals.size() != 4) return BadOdds(groups[g], where, place, "每组必须是 4 个赔率");
+        for (int k = 0; k < 4; ++k) {
+            const std::string why = ValueProblem(vals[k], true);
+            if (!why.empty()) return BadOdds(vals[k], where, place + " " + std::to_string(k) + (k == 3 ? "+球" : "球"), why);
+        }
+    }
+    return "";
+}
+
+template <class Rec>
+bool AnyNonZero(const Rec& rec) {
+    for (const auto& row : rec.V)
+        for (TOddsVal v : row)
+            if (v != 0) return true;
+    return false;
+}
+
 bool UpdateBetColumn(const std::string& column, const std::string& issue, const std::string& text) {
     if (!dmLottery.IsEmpty("SELECT 1 FROM FL_Bet310 WHERE LotIssue=?", {issue}))
         return dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET " + column + "=? WHERE LotIssue=?", {text, issue});
@@ -97,6 +192,10 @@ bool UpdateBetColumn(const std::string& column, const std::string& issue, const 
 }  // namespace
 
 TOddsVal TEuroBet::MulOdds(TOddsVal a, TOddsVal b) {
+    // |a * b| < 2^126 always fits; only the quotient may leave 64 bits.
+    const __int128 q = static_cast<__int128>(a) * b / kOddsOne;
+    if (q >= std::numeric_limits<TOddsVal>::max()) return std::numeric_limits<TOddsVal>::max();
+    if (q <= std::numeric_limits<TOddsVal>::min()) return std::numeric_limits<TOddsVal>::min();
     return RoundDiv(static_cast<__int128>(a) * b, kOddsOne);
 }
 
@@ -160,6 +259,39 @@ std::string TEuroBet::OddsToStr(TOddsVal value, int decimals) {
     return neg ? "-" + s : s;
 }
 
+// ---- checking -----------------------------------------------------------------------------
+
+std::string TEuroBet::CheckOddsText(TOddsKind kind, const std::string& text, const std::string& where) {
+    switch (kind) {
+        case TOddsKind::Euro: return CheckEuroText(text, where);
+        case TOddsKind::Score: return CheckScoreText(text, where);
+        default: return CheckJqsText(text, where);
+    }
+}
+
+std::string TEuroBet::CheckOddsValue(TOddsKind kind, const std::string& text, const std::string& where) {
+    const std::string why = ValueProblem(text, kind != TOddsKind::Euro);
+    return why.empty() ? std::string() : BadOdds(text, where, KindName(kind), why);
+}
+
+bool TEuroBet::HoldsOdds(TOddsKind kind, const std::string& text) {
+    switch (kind) {
+        case TOddsKind::Euro: {
+            TBet310 rec;
+            ConvertBet310Str2Rec(text, rec);
+            return AnyNonZero(rec);
+        }
+        case TOddsKind::Score: {
+            TBetScore rec;
+            return ConvertScoreBetStr2Rec(text, rec) && AnyNonZero(rec);
+        }
+        default: {
+            TBetJqs rec;
+            return ConvertJqsBetStr2Rec(text, rec) && AnyNonZero(rec);
+        }
+    }
+}
+
 // ---- parsing ------------------------------------------------------------------------------
 
 void TEuroBet::ConvertBet310Str2Rec(const std::string& text, TBet310& rec) {
@@ -170,7 +302,7 @@ void TEuroBet::ConvertBet310Str2Rec(const std::string& text, TBet310& rec) {
         if (Trim(lines[3 * m]).empty()) continue;
         std::array<TOddsVal, 3> v{};
         bool ok = true;
-        for (int k = 0; k < 3 && ok; ++k) ok = StrToOdds(lines[3 * m + k], v[k]);
+        for (int k = 0; k < 3 && ok; ++k) ok = ReadOdds(lines[3 * m + k], v[k]);
         if (ok) rec.V[m] = v;
     }
 }
@@ -188,7 +320,7 @@ bool TEuroBet::ConvertScoreBetStr2Rec(const std::string& text, TBetScore& rec) {
             }
             const int h = entry[0] - '0', a = entry[2] - '0';
             TOddsVal v = 0;
-            if (!StrToOdds("0" + (entry.size() > 4 ? entry.substr(4) : std::string()), v)) {
+            if (!ReadOdds("0" + (entry.size() > 4 ? entry.substr(4) : std::string()), v)) {
                 rec = TBetScore{};
                 return false;
             }
@@ -206,7 +338,7 @@ bool TEuroBet::ConvertJqsBetStr2Rec(const std::string& text, TBetJqs& rec) {
         const std::vector<std::string> vals = SplitAt(groups[g], ',');
         if (vals.size() != 4) continue;
         for (int k = 0; k < 4; ++k) {
-            if (!StrToOdds(vals[k], rec.V[g][k])) {
+            if (!ReadOdds(vals[k], rec.V[g][k])) {
                 rec = TBetJqs{};
                 return false;
             }
@@ -402,6 +534,7 @@ TOddsVal TEuroBet::GetBetJqsAvg1st(const std::string& text, const TPosSelect& po
 int TEuroBet::UpdateNullStat(IProgress* progress) {
     if (!dmLottery.Connected()) return 0;
     IProgress& pr = progress ? *progress : NullProgress();
+    TCancelScope scope(dmLottery, pr);
     struct Row {
         std::string Issue, Result, Bet;
     };
@@ -417,6 +550,10 @@ int TEuroBet::UpdateNullStat(IProgress* progress) {
     pr.SetMax(static_cast<int64_t>(rows.size()));
     pr.SetPos(0);
     dmLottery.BeginTrans();
+    if (pr.IsCancelled()) {  // also when the walk above was cut short
+        dmLottery.RollbackTrans();
+        return -1;
+    }
     int written = 0;
     int64_t pos = 0;
     for (const Row& row : rows) {

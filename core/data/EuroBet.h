@@ -16,6 +16,12 @@ namespace qzd {
 
 using TOddsVal = int64_t;
 constexpr TOddsVal kOddsOne = 10000;
+// The largest odds value the system takes (100,000.00). Real odds stay far below it; the bound
+// keeps every sum and average of a record far inside 64 bits. Products are capped (MulOdds).
+constexpr TOddsVal kOddsMax = 100000 * kOddsOne;
+
+// The three kinds of odds texts.
+enum class TOddsKind { Euro, Score, Jqs };
 
 // European odds of the four matches: [match][0] home win (outcome 3), [1] draw (1), [2] away win (0).
 struct TBet310 {
@@ -42,16 +48,28 @@ public:
     // A fixed-point value as text with the given number of decimals ("1.85").
     static std::string OddsToStr(TOddsVal value, int decimals = 2);
 
+    // Why an odds text cannot be stored ("" when it can): the first bad value, quoted, and where
+    // it stands (where, e.g. the issue, then the kind and the match or position). A value must be
+    // a number above 0 and at most kOddsMax; in score and goal-count texts 0 is the form of an
+    // empty cell and is taken. A European match is given whole or left blank; a goal-count group
+    // holds four values. The odds-entry windows check with it on entry, the imports on import.
+    static std::string CheckOddsText(TOddsKind kind, const std::string& text, const std::string& where = "");
+    // The same for one value of an entry cell.
+    static std::string CheckOddsValue(TOddsKind kind, const std::string& text, const std::string& where = "");
+    // True when the text holds at least one odds value that is not 0.
+    static bool HoldsOdds(TOddsKind kind, const std::string& text);
+
     // European text: values separated by "#" or line breaks; up to four matches of three values.
-    // A match whose first value is blank stays 0; a match with a value that is not a number is
-    // set back to 0. Values beyond the twelfth are ignored.
+    // A match whose first value is blank stays 0; a match with a value that is not an odds value
+    // (not a number, negative or above kOddsMax) is set back to 0. Values beyond the twelfth are
+    // ignored.
     static void ConvertBet310Str2Rec(const std::string& text, TBet310& rec);
     // Score text: up to four groups separated by ";", entries "h:a-odds" separated by ",".
-    // False (record cleared) when an entry cannot be read; entries whose goals lie outside 0..3
-    // are outside the format and ignored.
+    // False (record cleared) when an entry cannot be read or its value is not an odds value;
+    // entries whose goals lie outside 0..3 are outside the format and ignored.
     static bool ConvertScoreBetStr2Rec(const std::string& text, TBetScore& rec);
     // Goal-count text: up to eight groups separated by ";", four values each; a group without
-    // exactly four values stays 0. False (record cleared) when a value is not a number.
+    // exactly four values stays 0. False (record cleared) when a value is not an odds value.
     static bool ConvertJqsBetStr2Rec(const std::string& text, TBetJqs& rec);
 
     // Stored texts of an issue ("" when none).
@@ -106,7 +124,8 @@ public:
     static int UpdateNullStat(IProgress* progress = nullptr);
     static int UpdateAllStat(IProgress* progress = nullptr);
 
-    // Fixed-point product step: a * b / 10000, rounded to the nearest (ties to even).
+    // Fixed-point product step: a * b / 10000, rounded to the nearest (ties to even); a product
+    // beyond 64 bits is held at the largest (smallest) value rather than wrapping.
     static TOddsVal MulOdds(TOddsVal a, TOddsVal b);
     // Fixed-point quotient of a sum by a count, rounded the same way.
     static TOddsVal DivOdds(TOddsVal sum, int64_t count);

@@ -207,21 +207,27 @@ void TLotIssueOne::GetIssueTeams(const std::string& issue, TArrTeamVs& teams) {
         });
 }
 
-int TLotIssue::ReStatAll(IProgress* progress) {
-    int a = TMediaFunc::UpdateAllMTStat(progress);
-    if (a < 0) return -1;
-    int b = TEuroBet::UpdateAllStat(progress);
-    if (b < 0) return -1;
-    return a + b + TMatch::UpdateMatchVal(true);
+namespace {
+// Both statistics runs and the match outcomes as one unit: a cancel keeps nothing of the run.
+int ReStat(bool all, IProgress* progress) {
+    if (!dmLottery.Connected()) return 0;
+    IProgress& pr = progress ? *progress : NullProgress();
+    dmLottery.BeginTrans();
+    const int a = all ? TMediaFunc::UpdateAllMTStat(&pr) : TMediaFunc::UpdateNullMTStat(&pr);
+    const int b = a < 0 ? -1 : (all ? TEuroBet::UpdateAllStat(&pr) : TEuroBet::UpdateNullStat(&pr));
+    if (b < 0 || pr.IsCancelled()) {
+        dmLottery.RollbackTrans();
+        return -1;
+    }
+    const int c = TMatch::UpdateMatchVal(all);
+    dmLottery.CommitTrans();
+    return a + b + c;
 }
+}  // namespace
 
-int TLotIssue::ReStatNull(IProgress* progress) {
-    int a = TMediaFunc::UpdateNullMTStat(progress);
-    if (a < 0) return -1;
-    int b = TEuroBet::UpdateNullStat(progress);
-    if (b < 0) return -1;
-    return a + b + TMatch::UpdateMatchVal(false);
-}
+int TLotIssue::ReStatAll(IProgress* progress) { return ReStat(true, progress); }
+
+int TLotIssue::ReStatNull(IProgress* progress) { return ReStat(false, progress); }
 
 // ---- league matches -----------------------------------------------------------------------
 

@@ -33,6 +33,7 @@ int TMediaFunc::CalcShot(const std::string& commend, const std::string& result) 
 int TMediaFunc::UpdateNullMTStat(IProgress* progress) {
     if (!dmLottery.Connected()) return 0;
     IProgress& pr = progress ? *progress : NullProgress();
+    TCancelScope scope(dmLottery, pr);
     struct Row {
         std::string Issue, Name, Commend;
     };
@@ -48,13 +49,18 @@ int TMediaFunc::UpdateNullMTStat(IProgress* progress) {
     pr.SetMax(static_cast<int64_t>(rows.size()));
     pr.SetPos(0);
     dmLottery.BeginTrans();
+    if (pr.IsCancelled()) {  // also when the walk above was cut short
+        dmLottery.RollbackTrans();
+        return -1;
+    }
     std::string lastIssue, result;
     bool haveIssue = false;
     int written = 0;
     int64_t pos = 0;
     for (const Row& row : rows) {
         if (!haveIssue || row.Issue != lastIssue) {
-            result = Trim(TLotIssue::GetKjResultByIssue(row.Issue, 0));
+            // The issue's own draw only: a tip of an issue without a draw has no hit count yet.
+            result = Trim(dmLottery.GetFirstValStr("SELECT Result FROM FL_Issue WHERE LotIssue=?", "", {row.Issue}));
             lastIssue = row.Issue;
             haveIssue = true;
         }
