@@ -1,6 +1,8 @@
 // Odds texts, records, files and the fixed-point arithmetic over a line.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "DataTestUtil.h"
 #include "chip/AChipFunc.h"
 #include "data/EuroBet.h"
@@ -177,6 +179,75 @@ TEST(EuroBetFileTest, LoadAndSaveKeepTheRestOfTheFile) {
     std::filesystem::remove_all(dir);
 }
 
+// The check the imports and the odds-entry windows share: "" for an odds text that may be
+// stored, else the first bad value with where it stands.
+TEST(OddsCheckTest, TextsAndCells) {
+    struct Case {
+        TOddsKind kind;
+        const char* text;
+        const char* named;  // "" = valid
+    };
+    const Case cases[] = {
+        {TOddsKind::Euro, "2.06#3.67#3.03#1.50#4.00#6.00#", ""},
+        {TOddsKind::Euro, "#########", ""},          // no odds at all is not a bad value
+        {TOddsKind::Euro, "2#3#4#1#1#1#1", ""},       // the seventh value is not read
+        {TOddsKind::Euro, "2#3##", "“2#3#”（欧洲赔率 第1场）"},
+        {TOddsKind::Euro, "2#3#4#1#NaN#1#", "“NaN”（欧洲赔率 第2场 平局）不是有效的数值"},
+        {TOddsKind::Euro, "1e3#3#4#", "“1e3”"},
+        {TOddsKind::Euro, "2#3#0.00#", "赔率必须大于 0"},
+        {TOddsKind::Euro, "2#3#100000.001#", "赔率不能超过 100000.00"},
+        {TOddsKind::Score, "1:0-8.84,0:0-,3:3-0;2:1-.5", ""},
+        {TOddsKind::Score, "1:0-8.84,5:0-abc", ""},   // 5:0 is no score of this pool and never read
+        {TOddsKind::Score, "1:0-8;1:1-Infinity", "（入球赔率 第2场 比分 1:1）"},
+        {TOddsKind::Score, "1:0-8,", "不是“比分-赔率”的形式"},
+        {TOddsKind::Jqs, "1,2,3,4;;0,0,0,0", ""},
+        {TOddsKind::Jqs, "1,2,3,4;1,2,3", "（进球数赔率 第1场客队）每组必须是 4 个赔率"},
+        {TOddsKind::Jqs, "1,2,3,4;1,2,3,4;1,2,3,4;1,2,3,4;1,2,3,4;1,2,3,4;1,2,3,4;1,2,-3,4", "第4场客队 2球"},
+    };
+    for (const Case& c : cases) {
+        const std::string why = TEuroBet::CheckOddsText(c.kind, c.text);
+        if (*c.named == 0) {
+            EXPECT_EQ(why, "") << c.text;
+        } else {
+            EXPECT_EQ(why.rfind("对不起，", 0), 0u) << c.text << " -> " << why;
+            EXPECT_NE(why.find(c.named), std::string::npos) << c.text << " -> " << why;
+        }
+    }
+    EXPECT_EQ(TEuroBet::CheckOddsValue(TOddsKind::Euro, "1.85"), "");
+    EXPECT_NE(TEuroBet::CheckOddsValue(TOddsKind::Euro, "0", "第 2020001 期 ").find("（第 2020001 期 欧洲赔率）"),
+              std::string::npos);
+    EXPECT_EQ(TEuroBet::CheckOddsValue(TOddsKind::Jqs, "0"), "");
+    EXPECT_NE(TEuroBet::CheckOddsValue(TOddsKind::Score, "-0.5"), "");
+}
+
+// Odds beyond the bound never enter a record, so sums stay inside 64 bits whatever the stored
+// text holds; products beyond 64 bits are held at the largest value.
+TEST(OddsCheckTest, SumsAndProductsCannotOverflow) {
+    const std::string big = "922337203685477";  // converts to nearly 2^63 fixed-point units
+    TBet310 rec;
+    TEuroBet::ConvertBet310Str2Rec(big + "#1#1#" + big + "#1#1#" + big + "#1#1#" + big + "#1#1#", rec);
+    EXPECT_EQ(TEuroBet::GetBet310Sum(rec, Line("10101010")), 0);
+    TOddsVal max = -1, min = -1;
+    TEuroBet::GetBet310Sum(rec, Line("33333333"), max, min);
+    EXPECT_EQ(max, 0);
+    TBetJqs jqs;
+    EXPECT_FALSE(TEuroBet::ConvertJqsBetStr2Rec(big + ",1,1,1", jqs));
+
+    // At the bound everything is exact or capped, never negative.
+    const std::string m = "100000";
+    TEuroBet::ConvertBet310Str2Rec(m + "#" + m + "#" + m + "#" + m + "#" + m + "#" + m + "#" + m + "#" + m + "#" + m +
+                                       "#" + m + "#" + m + "#" + m + "#",
+                                   rec);
+    EXPECT_EQ(TEuroBet::GetBet310Sum(rec, Line("10101010")), 4 * kOddsMax);
+    EXPECT_EQ(TEuroBet::GetBet310Mult(rec, Line("10101010")), std::numeric_limits<TOddsVal>::max());
+    std::string all;
+    for (int i = 0; i < kPosCount; ++i) all += (i ? ";" : "") + m + "," + m + "," + m + "," + m;
+    ASSERT_TRUE(TEuroBet::ConvertJqsBetStr2Rec(all, jqs));
+    EXPECT_EQ(TEuroBet::GetBetJqsSum(jqs, "01230123"), 8 * kOddsMax);
+    EXPECT_EQ(TEuroBet::GetBetJqsMult(jqs, "01230123"), std::numeric_limits<TOddsVal>::max());
+    EXPECT_EQ(TEuroBet::MulOdds(-kOddsMax, std::numeric_limits<TOddsVal>::max()), std::numeric_limits<TOddsVal>::min());
+}
+
 using EuroBetDbTest = DataTest;
 
 TEST_F(EuroBetDbTest, StoredTextsAndStatistics) {
@@ -203,6 +274,15 @@ TEST_F(EuroBetDbTest, StoredTextsAndStatistics) {
     EXPECT_TRUE(dmLottery.IsEmpty("SELECT 1 FROM FL_Bet310 WHERE LotIssue='2020002' AND Bet310Sum IS NOT NULL"));
     EXPECT_EQ(TEuroBet::UpdateNullStat(), 0);  // nothing missing any more
     EXPECT_EQ(TEuroBet::UpdateAllStat(), 1);
+}
+
+// Statements may still store any text; the statistics never turn it into a negative sum.
+TEST_F(EuroBetDbTest, HugeStoredOddsGiveNoNegativeSum) {
+    AddIssue("2020001", "2020-01-04", "10101010");
+    const std::string big = "900000000000000#1#1#";
+    ASSERT_TRUE(TEuroBet::UpdateEuroBetByIssue("2020001", big + big + big + big));
+    EXPECT_EQ(TEuroBet::UpdateNullStat(), 1);
+    EXPECT_EQ(dmLottery.GetFirstValDbl("SELECT Bet310Sum FROM FL_Bet310", -1), 0);
 }
 
 }  // namespace

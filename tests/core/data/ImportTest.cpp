@@ -1,6 +1,8 @@
 // Deliveries of the data update, the draw-record file and the two draw exports.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DataTestUtil.h"
 #include "data/DataImport.h"
 #include "data/DbIni.h"
@@ -131,6 +133,90 @@ TEST_F(ImportTest, DrawRecordFile) {
     EXPECT_EQ(r.Count, 0);
     EXPECT_EQ(dmLottery.GetFirstValStr("SELECT Memo FROM FL_Issue WHERE LotIssue='2010001'", ""), "kept");
     EXPECT_TRUE(ImportDrawRecords((home_ / "missing.txt").string()).Failed);
+}
+
+// Bad odds never reach the table, and a delivery without odds never wipes the stored ones.
+TEST_F(ImportTest, OddsThatAreNoOddsAreRefused) {
+    const std::string stored = "2#3#4#1.5#3.5#5#2.5#3#2.8#1.2#6#11#";
+    ASSERT_TRUE(TEuroBet::UpdateEuroBetByIssue("2020001", stored));
+    struct Case {
+        std::string content;
+        std::string named;  // the value and where it stands, or the "no odds" reason
+    };
+    const std::string huge(200, '9');
+    const Case cases[] = {
+        {"", "没有任何赔率"},
+        {"\x01\x02\xff garbage without sections", "没有任何赔率"},
+        {"[欧洲赔率]\r\n威廉希尔=#########\r\n", "没有任何赔率"},
+        {"[欧洲赔率]\r\n威廉希尔=nan#3#4#\r\n", "“NAN”（第 2020001 期 欧洲赔率 第1场 主胜）"},
+        {"[欧洲赔率]\r\n威廉希尔=2#inf#4#\r\n", "“INF”（第 2020001 期 欧洲赔率 第1场 平局）"},
+        {"[欧洲赔率]\r\n威廉希尔=2#3#4#2#3#-4#\r\n", "“-4”（第 2020001 期 欧洲赔率 第2场 客胜）赔率不能为负数"},
+        {"[欧洲赔率]\r\n威廉希尔=2#0#4#\r\n", "“0”（第 2020001 期 欧洲赔率 第1场 平局）赔率必须大于 0"},
+        {"[欧洲赔率]\r\n威廉希尔=2#3#100000.01#\r\n", "100000.01"},
+        {"[欧洲赔率]\r\n威廉希尔=2#3#" + huge + "#\r\n", "“" + huge.substr(0, 80) + "…”"},
+        {"[欧洲赔率]\r\n威廉希尔=2#3#4#\r\n[入球赔率]\r\nstd=1:0-8.84,2:0-x\r\n", "比分 2:0"},
+        {"[进球数赔率]\r\nstd=1,2,3,4;1,2,3,-1\r\n", "第1场客队 3+球"},
+    };
+    for (const Case& c : cases) {
+        const TImportResult r = ImportOdds("2020001", c.content);
+        EXPECT_TRUE(r.Failed) << c.content;
+        EXPECT_EQ(r.Message.rfind("对不起，", 0), 0u) << r.Message;
+        EXPECT_NE(r.Message.find(c.named), std::string::npos) << r.Message;
+        EXPECT_EQ(TEuroBet::GetEuroBetByIssue("2020001"), stored);
+    }
+    // The bound itself is an odds value; 0 is the empty cell of score and goal-count texts.
+    const TImportResult ok = ImportOdds(
+        "2020001", "[欧洲赔率]\r\n威廉希尔=2#3#100000.00#\r\n[进球数赔率]\r\nstd=1,2,3,0\r\n[入球赔率]\r\nstd=1:0-0,0:0-\r\n");
+    EXPECT_FALSE(ok.Failed) << ok.Message;
+    EXPECT_EQ(TEuroBet::GetEuroBetByIssue("2020001"), "2#3#100000.00#");
+}
+
+// Every import checks the cancel at its checkpoints: a cancel keeps nothing and says so.
+TEST_F(ImportTest, CancelledImportsKeepNothing) {
+    const auto draws = (home_ / "draws.txt").string();
+    ASSERT_TRUE(WriteTextFile(draws,
+                              "[x]\r\n2010001  2010-08-14  00100030  1  1  1  1  1\r\n"
+                              "2010002  2010-08-21  00100030  1  1  1  1  1\r\n",
+                              true));
+    const auto odds = home_ / "odds";
+    const auto media = home_ / "media";
+    std::filesystem::create_directories(odds);
+    std::filesystem::create_directories(media);
+    const std::string pl = "[欧洲赔率]\r\n威廉希尔=2#3#4#\r\n";
+    const std::string jsm = "Y|A|01230123|x\r\nY|B|01230123|x\r\n";
+    for (const char* issue : {"2010001", "2010002"}) {
+        ASSERT_TRUE(WriteTextFile((odds / (std::string(issue) + ".pl")).string(), pl, true));
+        ASSERT_TRUE(WriteTextFile((media / (std::string(issue) + ".jsm")).string(), jsm, true));
+    }
+    const std::string sql = "INSERT INTO FT_Teams (TeamID) VALUES (1)\r\nINSERT INTO FT_Teams (TeamID) VALUES (2)\r\n";
+    struct Case {
+        const char* name;
+        std::function<TImportResult(IProgress*)> run;
+    };
+    const Case cases[] = {
+        {"draws", [&](IProgress* p) { return ImportDrawRecords(draws, p); }},
+        {"sql", [&](IProgress* p) { return ImportSqlLines(sql, p); }},
+        {"sql raw", [&](IProgress* p) { return ImportRawSqlLines(sql, p); }},
+        {"delivered sql", [&](IProgress* p) { return DataUpdate(1, "", sql, home_.string(), nullptr, 18, p); }},
+        {"odds", [&](IProgress* p) { return ImportOdds("2010001", pl, 18, p); }},
+        {"odds delivery", [&](IProgress* p) { return DataUpdate(kDataOdds, "2010001", pl, home_.string(), nullptr, 18, p); }},
+        {"odds folder", [&](IProgress* p) { return ImportOddsFolder(odds.string(), 18, p); }},
+        {"media", [&](IProgress* p) { return ImportMediaTips("2010001", jsm, p); }},
+        {"media folder", [&](IProgress* p) { return ImportMediaFolder(media.string(), p); }},
+    };
+    for (const Case& c : cases) {
+        struct CancelOnSecond : IProgress {  // lets the first step through
+            bool IsCancelled() const override { return ++Asked >= 2; }
+            mutable int Asked = 0;
+        } cancel;
+        const TImportResult r = c.run(&cancel);
+        EXPECT_TRUE(r.Failed) << c.name;
+        EXPECT_TRUE(r.Cancelled) << c.name;
+        EXPECT_EQ(r.Message, kMsgImportCancelled) << c.name;
+        EXPECT_EQ(r.Count, 0) << c.name;
+        EXPECT_EQ(Count("FL_Issue") + Count("FT_Teams") + Count("FL_Bet310") + Count("FL_MediaCommend"), 0) << c.name;
+        EXPECT_FALSE(dmLottery.InTransaction()) << c.name;
+    }
 }
 
 TEST_F(ImportTest, ExportsRoundTrip) {

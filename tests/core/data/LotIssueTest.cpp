@@ -182,6 +182,7 @@ TEST_F(LotIssueTest, MediaTipsAndHitCounts) {
     Exec(ins, {"2020001", "A", "10001000"});  // hits nothing
     Exec(ins, {"2020002", "A", "01230123"});  // undrawn
     Exec(ins, {"2020004", "A", "2*2*2*2*"});
+    Exec(ins, {"2020005", "A", "22222222"});  // no draw row: never scored against an older draw
     EXPECT_EQ(TMediaFunc::CalcShot("0(12)(23)30123", "01230123"), 8);
     EXPECT_EQ(TMediaFunc::CalcShot("1,01,2,013,#,0123,0,3", "01230123"), 5);
     EXPECT_EQ(TMediaFunc::UpdateNullMTStat(), 3);
@@ -189,17 +190,17 @@ TEST_F(LotIssueTest, MediaTipsAndHitCounts) {
         return dmLottery.GetSomeValStr(
             "SELECT ifnull(MatchNum, 'n') FROM FL_MediaCommend ORDER BY LotIssue, MediaName", ",", false);
     };
-    EXPECT_EQ(hits(), "0,8,n,8");
+    EXPECT_EQ(hits(), "0,8,n,8,n");
     // A tip with no hit is visited again by every run; the undrawn one stays empty.
     EXPECT_EQ(TMediaFunc::UpdateNullMTStat(), 1);
     EXPECT_EQ(TMediaFunc::UpdateAllMTStat(), 3);
-    EXPECT_EQ(hits(), "0,8,n,8");
+    EXPECT_EQ(hits(), "0,8,n,8,n");
     EXPECT_EQ(TMediaFunc::GetAllMTName(), "A\r\nB");
     EXPECT_EQ(TMediaFunc::GetTopMtName(1), "A");
     EXPECT_EQ(TMediaFunc::GetTopMtName(5), "A\r\nB");
     EXPECT_EQ(TMediaFunc::GetMtChips("2020001"), "0(12)(23)3 0123\r\n10001000");
     EXPECT_EQ(TMediaFunc::GetShotAvg("2020001"), 40000);
-    EXPECT_EQ(TLotIssue::GetMaxMediaIssue(), "2020004");
+    EXPECT_EQ(TLotIssue::GetMaxMediaIssue(), "2020005");
 }
 
 TEST_F(LotIssueTest, CancelledStatisticsKeepNothing) {
