@@ -390,9 +390,11 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
             run.Cancelled = true;
             break;
         }
-        // A refused statement undoes only itself, also the rows a multi-row statement had
-        // already written before it failed.
-        BeginTrans();
+        // A failing statement undoes itself, except under the FAIL conflict rule, which keeps
+        // the rows written before the failure: only such lines pay for a savepoint of their own
+        // (a savepoint per line would make a large delivery several times slower).
+        const bool ownSavepoint = AsciiUpper(line).find("FAIL") != std::string::npos;
+        if (ownSavepoint) BeginTrans();
         std::string why;
         const TLineOutcome out = RunDeliveredStatement(db_, line, tables, why);
         SyncTransState();
@@ -405,10 +407,10 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
             break;
         }
         if (out == TLineOutcome::Ran) {
-            CommitTrans();
+            if (ownSavepoint) CommitTrans();
             ++run.Ran;
         } else {
-            RollbackTrans();
+            if (ownSavepoint) RollbackTrans();
             if (out == TLineOutcome::Interrupted) {
                 run.Cancelled = true;
                 break;

@@ -98,6 +98,19 @@ TEST_F(DeliveredSqlTest, WhatDeliveriesHoldStillRuns) {
     EXPECT_EQ(Count("FT_MatchType"), 3);
 }
 
+// A refused line leaves none of its rows behind, also under the FAIL conflict rule.
+TEST_F(DeliveredSqlTest, AFailedLineLeavesNoRowsBehind) {
+    AddIssue("2020001", "2020-01-04", "");
+    const TImportResult r = ImportSqlLines(
+        "INSERT OR FAIL INTO FL_Issue (LotIssue) SELECT '2020009' UNION ALL SELECT '2020001'\n"
+        "INSERT INTO FL_Issue (LotIssue) SELECT '2020008' UNION ALL SELECT '2020001'\n"
+        "INSERT INTO FL_Issue (LotIssue) VALUES ('2020002')\n");
+    EXPECT_FALSE(r.Failed);
+    EXPECT_EQ(r.Count, 1);
+    EXPECT_EQ(r.Skipped.size(), 2u);
+    EXPECT_EQ(dmLottery.GetSomeValStr("SELECT LotIssue FROM FL_Issue ORDER BY LotIssue", ",", false), "2020001,2020002");
+}
+
 // A statement that ends the transaction itself (ON CONFLICT ROLLBACK) would split the import;
 // the whole import is undone instead, and says so.
 TEST_F(DeliveredSqlTest, AStatementThatEndsTheTransactionUndoesTheImport) {
