@@ -277,7 +277,8 @@ TImportResult DataUpdate(int kind, const std::string& name, const std::string& c
     } else {
         r = ImportSqlLines(content, progress);
     }
-    SetDataLastUpdate(store, "", std::to_string(kind));
+    // A cancelled delivery changed nothing, so it is not recorded as an update either.
+    if (!r.Cancelled) SetDataLastUpdate(store, "", std::to_string(kind));
     return r;
 }
 
@@ -317,6 +318,10 @@ TImportResult ImportFolder(const std::string& folder, const char* ext, IProgress
             r.Count += one1.Count;
             for (auto& s : one1.Skipped) r.Skipped.push_back(issue + " " + s);
             if (one1.Failed && !one1.Cancelled) r.Skipped.push_back(f.filename().string() + " : " + one1.Message);
+            if (one1.Cancelled) {
+                dmLottery.RollbackTrans();
+                return Cancelled(r);
+            }
         }
         pr.SetPos(++pos);
         if (pr.IsCancelled()) {
