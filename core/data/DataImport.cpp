@@ -214,9 +214,11 @@ TImportResult ImportOdds(const std::string& issue, const std::string& content, i
     const std::string iss = ReplaceSQL(issue);
     const std::string euro = value(kEuroSection, kEuroKey);
     const bool otherPool = lotteryId == 11 || lotteryId == 16 || lotteryId == 19;
-    const std::string why = CheckOddsDelivery(
-        iss, {{TOddsKind::Euro, euro}, {TOddsKind::Score, value(kScoreSection, kStdKey)}, {TOddsKind::Jqs, value(kJqsSection, kStdKey)}},
-        otherPool);
+    const std::string why = CheckOddsDelivery(iss,
+                                              {{TOddsKind::Euro, euro},
+                                               {TOddsKind::Score, value(kScoreSection, kStdKey)},
+                                               {TOddsKind::Jqs, value(kJqsSection, kStdKey)}},
+                                              otherPool);
     if (!why.empty()) {
         r.Failed = true;
         r.Message = why;

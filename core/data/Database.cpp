@@ -47,6 +47,11 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
     y = static_cast<int>(yy + (m <= 2));
 }
 
+// How a refused delivered line is listed: its number, the line as messages quote it, why.
+std::string RefusedLine(int64_t number, const std::string& line, const std::string& why) {
+    return "第 " + std::to_string(number) + " 行：" + ClipForMessage(line) + " —— " + why;
+}
+
 // Engine steps between two cancel checks of a running statement (a few thousand per millisecond).
 constexpr int kProgressSteps = 10000;
 
@@ -402,8 +407,7 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
             run.Undone = out != TLineOutcome::Interrupted;
             run.Cancelled = out == TLineOutcome::Interrupted;
             if (run.Undone)
-                run.Refused.push_back("第 " + std::to_string(pos) + " 行：" + ClipForMessage(line) + " —— " +
-                                      (why.empty() ? "" : why + "，") + "该语句撤销了整个导入");
+                run.Refused.push_back(RefusedLine(pos, line, (why.empty() ? "" : why + "，") + "该语句撤销了整个导入"));
             break;
         }
         if (out == TLineOutcome::Ran) {
@@ -416,7 +420,7 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
                 break;
             }
             lastSqlError_ = why;
-            run.Refused.push_back("第 " + std::to_string(pos) + " 行：" + ClipForMessage(line) + " —— " + why);
+            run.Refused.push_back(RefusedLine(pos, line, why));
         }
         if ((pos & 255) == 0) {
             pr.SetPos(pos);
