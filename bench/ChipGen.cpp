@@ -1,10 +1,12 @@
 // Bet generation in every mode on the largest compound bet it takes, and the two shrinks of a
-// result set holding all 65,536 lines.
+// result set holding all 65,536 lines. The greedy shrink also runs beside the plain greedy shrink
+// the tests keep, on the same input, so the speed-up is measured in one run.
 //
 // The standard shrink needs cover tables: the shipped ones (data/Matrix) when they are there,
 // otherwise a table made here for the shapes used (a plain greedy radius-1 cover).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 
 #include "chip/Chip.h"
 #include "chip/CoverTable.h"
+#include "core/chip/PlainShrink.h"
 #include "model/ChipStream.h"
 
 namespace qzd {
@@ -149,6 +152,64 @@ void BM_BitShrinkResultAllLines(benchmark::State& state) {
     state.SetLabel(Matrix().Source + " table");
 }
 
+// 16,384 lines (position 8 fixed): small enough for the plain shrink, which visits every line in
+// every round.
+TArrBinChipF QuarterLines() {
+    TArrBinChipF lines;
+    for (int id = 0; id < kLineCount; id += 4) lines.push_back(MasksOfId(id));
+    return lines;
+}
+
+TArrBinChipF FastGreedy(const TArrBinChipF& lines, int k) {
+    std::vector<uint8_t> keep;
+    GreedyShrinkLines(lines, k, NullProgress(), keep);
+    TArrBinChipF kept;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (keep[i]) kept.push_back(lines[i]);
+    return kept;
+}
+
+void BM_GreedyShrink_Fast_16384(benchmark::State& state) {
+    const TArrBinChipF lines = QuarterLines();
+    const int k = static_cast<int>(state.range(0));
+    TArrBinChipF kept;
+    for (auto _ : state) kept = FastGreedy(lines, k);
+    if (kept != chiptest::PlainGreedy(lines, k)) state.SkipWithError("differs from the plain shrink");
+    state.counters["kept"] = static_cast<double>(kept.size());
+}
+
+void BM_GreedyShrink_Plain_16384(benchmark::State& state) {
+    const TArrBinChipF lines = QuarterLines();
+    const int k = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(chiptest::PlainGreedy(lines, k));
+}
+
+// Both shrinks timed in the same iteration; "speedup" is plain time / fast time.
+void GreedySpeedup(benchmark::State& state, const TArrBinChipF& lines) {
+    const int k = static_cast<int>(state.range(0));
+    double fast = 0, plain = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(FastGreedy(lines, k));
+        auto t1 = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(chiptest::PlainGreedy(lines, k));
+        auto t2 = std::chrono::steady_clock::now();
+        fast += std::chrono::duration<double>(t1 - t0).count();
+        plain += std::chrono::duration<double>(t2 - t1).count();
+    }
+    state.counters["fast_ms"] = 1000 * fast / static_cast<double>(state.iterations());
+    state.counters["plain_ms"] = 1000 * plain / static_cast<double>(state.iterations());
+    state.counters["speedup"] = plain / fast;
+}
+
+void BM_GreedyShrink_Speedup_16384(benchmark::State& state) { GreedySpeedup(state, QuarterLines()); }
+// All 65,536 lines (the plain shrink's rounds grow with the centres: k = 1 takes seconds a run).
+void BM_GreedyShrink_Speedup_AllLines(benchmark::State& state) { GreedySpeedup(state, AllLines()); }
+
+BENCHMARK(BM_GreedyShrink_Fast_16384)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GreedyShrink_Plain_16384)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GreedyShrink_Speedup_16384)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GreedyShrink_Speedup_AllLines)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DanTuo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FzDanTuo)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DieJia)->Unit(benchmark::kMillisecond);

@@ -9,30 +9,15 @@
 
 #include "CliCommon.h"
 #include "chip/AChipFunc.h"
+#include "model/LineExpand.h"
 
 namespace qzd::cli {
 namespace {
 
-// Every single line of a record in ascending line order, as bracket text.
+// Every single line of a record in ascending line order, as single-line text.
 std::vector<std::string> ExpandLines(const TBinChipF& rec) {
     std::vector<std::string> lines;
-    int count = TAChipFunc::GetChipCount(rec);
-    if (count <= 0) return lines;
-    lines.reserve(static_cast<size_t>(count));
-    // The codes allowed at each position, ascending.
-    std::vector<uint8_t> codes[kPosCount];
-    for (int p = 0; p < kPosCount; ++p)
-        for (int c = 0; c < kCodeCount; ++c)
-            if (rec[p] & (1u << c)) codes[p].push_back(static_cast<uint8_t>(c));
-    int idx[kPosCount] = {};
-    TBinChipD line{};
-    for (;;) {
-        for (int p = 0; p < kPosCount; ++p) line[p] = codes[p][idx[p]];
-        lines.push_back(TAChipFunc::ChipBin2StrD(line));
-        int p = kPosCount - 1;
-        while (p >= 0 && ++idx[p] == static_cast<int>(codes[p].size())) idx[p--] = 0;
-        if (p < 0) break;
-    }
+    ForEachLine(rec, [&lines](const TBinChipF& line) { lines.push_back(TAChipFunc::ChipBin2StrD(TAChipFunc::ChipBin2DS(line))); });
     return lines;
 }
 

@@ -8,6 +8,7 @@
 //
 // A file's format follows its extension: .txt and .zc are text (one bracket-form record per
 // line), .jsm a media result list (read only), anything else the binary result stream.
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,20 +17,11 @@
 
 #include "CliCommon.h"
 #include "model/ChipStream.h"
+#include "model/ChipText.h"
 #include "shell/TextFile.h"
 
 namespace qzd::cli {
 namespace {
-
-std::string LowerExt(const std::string& path) {
-    size_t dot = path.find_last_of('.');
-    size_t slash = path.find_last_of('/');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-    std::string ext = path.substr(dot);
-    for (auto& c : ext)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return ext;
-}
 
 // Messages keep the system's wording; on a terminal a plain line break reads better.
 std::string ForTerminal(std::string text) {
@@ -49,19 +41,18 @@ void LoadInput(TChipStream& stream, const std::string& path) {
 }
 
 void SaveOutput(TChipStream& stream, const std::string& path) {
-    const std::string ext = LowerExt(path);
-    bool ok;
-    if (ext == ".jsm")
-        throw Failure("对不起，投注结果不能保存为媒体文件（.jsm）！");
-    else if (ext == ".txt" || ext == ".zc")
-        ok = stream.SaveToTxtFile(path);
-    else
-        ok = stream.SaveToBinFile(path);
-    if (!ok) throw Failure("对不起，投注结果保存失败！");
+    if (!IsWritableResultFormat(ResultFileFormatForPath(path))) throw Failure(kMsgMediaNotWritable);
+    if (!stream.SaveToFile(path)) throw Failure("对不起，投注结果保存失败！");
 }
 
 void ReportCounts(Context& ctx, const TChipStream& stream) {
     Output& out = *ctx.Out;
+    // Lines of a text file that were not read are named, not dropped silently.
+    if (!stream.SkippedLines().empty()) {
+        auto& list = out.Json()["skipped"] = nlohmann::json::array();
+        for (const auto& s : stream.SkippedLines()) list.push_back({{"line", s.Line}, {"text", QuoteForMessage(s.Text)}});
+        std::fprintf(stderr, "%s\n", ForTerminal(SkippedLinesText(stream.SkippedLines())).c_str());
+    }
     out.Json()["records"] = stream.RecordCount;
     out.Json()["lines"] = stream.LineTotal;
     out.Line("records: " + std::to_string(stream.RecordCount));
@@ -105,7 +96,10 @@ RunFunc Setup(CLI::App& app) {
                      if (!s.CombineResult(ProgressOf(ctx))) throw Failure("合成复式操作被取消！");
                  });
     AddTransform(sub, *runs, "expand", "expand compound records into lines",
-                 [](Context& ctx, TChipStream& s, const ResultArgs&) { s.UnCombineResult(ProgressOf(ctx)); });
+                 [](Context& ctx, TChipStream& s, const ResultArgs&) {
+                     if (!s.UnCombineResult(ProgressOf(ctx)))
+                         throw Failure(ForTerminal(s.LastError().empty() ? "对不起，分解复式被用户取消！" : s.LastError()));
+                 });
     AddTransform(
         sub, *runs, "sort", "sort by a result-menu kind",
         [](Context& ctx, TChipStream& s, const ResultArgs& a) {

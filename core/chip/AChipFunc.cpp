@@ -45,67 +45,6 @@ inline std::string_view TrimBlanks(std::string_view s) {
 inline uint8_t CharMask(char c) { return static_cast<uint8_t>(1u << (c - '0')); }
 inline bool IsCode(char c) { return c >= '0' && c <= '3'; }
 
-// Bracket-text reader shared by the bet and the outcome texts; `star` is the mask of '*'.
-TBinChipF ReadBracket(std::string_view text, uint8_t star) {
-    TBinChipF rec{};
-    int pos = 0;
-    bool inGroup = false;
-    uint8_t acc = 0;
-    for (char c : text) {
-        if (c == '(') {
-            inGroup = true;
-            acc = 0;
-            continue;
-        }
-        if (c == ')') {
-            // A ')' without an open group stands for an empty group, as in the comma form.
-            rec[pos++] = acc;
-            acc = 0;
-            inGroup = false;
-        } else {
-            uint8_t m;
-            if (c == '#')
-                m = 0;
-            else if (c == '*')
-                m = star;
-            else if (IsCode(c))
-                m = CharMask(c);
-            else
-                continue;
-            if (inGroup) {
-                acc |= m;
-                continue;
-            }
-            rec[pos++] = m;
-        }
-        if (pos == kPosCount) break;
-    }
-    return rec;
-}
-
-// A mask's text padded to a fixed block, for branch-free writing of whole records.
-struct TextPiece {
-    char text[6];
-    uint8_t len;
-};
-
-constexpr std::array<TextPiece, 16> MakePieces(bool bracket) {
-    std::array<TextPiece, 16> t{};
-    for (int m = 0; m < 16; ++m) {
-        const char* src = bracket ? LotTables::Mask2BracketGroup[m] : LotTables::Mask2CommaField[m];
-        uint8_t n = 0;
-        while (src[n]) {
-            t[m].text[n] = src[n];
-            ++n;
-        }
-        if (!bracket) t[m].text[n++] = ',';  // field separator, cut from the last field
-        t[m].len = n;
-    }
-    return t;
-}
-constexpr std::array<TextPiece, 16> kBracketPieces = MakePieces(true);
-constexpr std::array<TextPiece, 16> kCommaPieces = MakePieces(false);
-
 // Splits a comma text into its fields ("" has none).
 inline void SplitComma(std::string_view s, std::vector<std::string>& out) {
     out.clear();
@@ -149,29 +88,6 @@ std::string TAChipFuncBase::ChangeFormatKH2DH(std::string_view text) {
     }
     // A lone ',' is the whole result only when nothing else was written.
     if (pending && r.empty()) r = ",";
-    return r;
-}
-
-std::string TAChipFuncBase::ChangeFormatDH2KH(std::string_view text) {
-    if (text.find(',') == std::string_view::npos) return std::string(text);
-    std::string r;
-    r.reserve(text.size() + 2 * kPosCount);
-    size_t start = 0;
-    for (;;) {
-        size_t p = text.find(',', start);
-        std::string_view f = TrimBlanks(text.substr(start, p == std::string_view::npos ? text.npos : p - start));
-        if (f.empty()) {
-            r += '#';
-        } else if (Utf8Count(f) > 1) {
-            r += '(';
-            r += f;
-            r += ')';
-        } else {
-            r += f;
-        }
-        if (p == std::string_view::npos) break;
-        start = p + 1;
-    }
     return r;
 }
 
@@ -295,77 +211,6 @@ std::array<bool, 9> TAChipFuncBase::Bin2ArrBool(int value) {
 // TAChipFunc
 // ============================================================================================
 
-TBinChipF TAChipFunc::ChipStr2Bin(std::string_view text) {
-    return text.find(',') != std::string_view::npos ? ChipCStr2Bin(text) : ChipBStr2Bin(text);
-}
-
-TBinChipF TAChipFunc::ChipBStr2Bin(std::string_view text) { return ReadBracket(text, kFullMask); }
-
-TBinChipF TAChipFunc::Chip310Str2Bin(std::string_view text) { return ReadBracket(text, 1 | 2 | 8); }
-
-TBinChipF TAChipFunc::ChipCStr2Bin(std::string_view text) {
-    TBinChipF rec{};
-    int pos = 0;
-    uint8_t acc = 0;
-    // The text is read as if a ',' followed it, so its last field is stored too.
-    for (size_t i = 0; i <= text.size(); ++i) {
-        char c = i < text.size() ? text[i] : ',';
-        if (c == ',') {
-            rec[pos++] = acc;
-            acc = 0;
-            if (pos == kPosCount) break;
-        } else if (c == '#') {
-            acc = 0;
-        } else if (c == '*') {
-            acc = kFullMask;
-        } else if (IsCode(c)) {
-            acc |= CharMask(c);
-        }
-    }
-    return rec;
-}
-
-size_t TAChipFunc::ChipBin2Str(const TBinChipF& rec, char* out) {
-    // Every group is copied as a fixed 6-byte block and the cursor advanced by its real length:
-    // the cursor never passes 6 * position, so the last block ends within kMaxBracketTextLen.
-    char* p = out;
-    for (int i = 0; i < kPosCount; ++i) {
-        const TextPiece& g = kBracketPieces[rec[i] & 15];
-        std::memcpy(p, g.text, 6);
-        p += g.len;
-    }
-    return static_cast<size_t>(p - out);
-}
-
-std::string TAChipFunc::ChipBin2Str(const TBinChipF& rec) {
-    char buf[kMaxBracketTextLen];
-    return std::string(buf, ChipBin2Str(rec, buf));
-}
-
-void TAChipFunc::AppendChipBin2Str(const TBinChipF& rec, std::string& out) {
-    char buf[kMaxBracketTextLen];
-    out.append(buf, ChipBin2Str(rec, buf));
-}
-
-size_t TAChipFunc::ChipBin2CStr(const TBinChipF& rec, char* out) {
-    // Fields with their ',' as fixed 5-byte blocks; the last field without it, as 4 bytes.
-    char* p = out;
-    for (int i = 0; i < kPosCount - 1; ++i) {
-        const TextPiece& f = kCommaPieces[rec[i] & 15];
-        std::memcpy(p, f.text, 5);
-        p += f.len;
-    }
-    const TextPiece& f = kCommaPieces[rec[kPosCount - 1] & 15];
-    std::memcpy(p, f.text, 4);
-    p += f.len - 1;
-    return static_cast<size_t>(p - out);
-}
-
-std::string TAChipFunc::ChipBin2CStr(const TBinChipF& rec) {
-    char buf[kMaxCommaTextLen];
-    return std::string(buf, ChipBin2CStr(rec, buf));
-}
-
 std::string TAChipFunc::CodeBin2Str(uint8_t mask) { return LotTables::Mask2CommaField[mask & 15]; }
 
 TBinChipD TAChipFunc::ChipStr2BinD(std::string_view text) {
@@ -387,12 +232,6 @@ std::string TAChipFunc::ChipBin2StrD(const TBinChipD& line) {
     char buf[kPosCount];
     ChipBin2StrD(line, buf);
     return std::string(buf, kPosCount);
-}
-
-TBinChipD TAChipFunc::ChipBin2DS(const TBinChipF& rec) {
-    TBinChipD line{};
-    for (int i = 0; i < kPosCount; ++i) line[i] = LotTables::Mask2Value[rec[i] & 15];
-    return line;
 }
 
 TBinChipF TAChipFunc::ChipBin2FS(const TBinChipD& line) {
@@ -423,39 +262,27 @@ std::string TAChipFunc::GetChipInfo(const TBinChipF& rec) {
 std::string TAChipFunc::GetChipInfo(std::string_view text) { return GetChipInfo(ChipStr2Bin(text)); }
 
 std::string TAChipFunc::ValidateChip(std::string_view text) {
+    // The message quotes the text as far as a message may (a NUL or other control character in
+    // it is shown escaped, so it is refused like any other foreign character).
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '#' || c == '(' || c == ')' || c == '*' || IsCode(c)) continue;
         size_t n = Utf8CharLen(static_cast<unsigned char>(c));
         if (i + n > text.size()) n = text.size() - i;
-        std::string r(text);
-        r += " 包含非法字符：";
-        r.append(text.substr(i, n));
-        return r;
+        return QuoteForMessage(text) + " 包含非法字符：" + QuoteForMessage(text.substr(i, n));
     }
     // Only the check's characters are left, so the text holds no ',' and bytes are characters.
     const std::string comma = ChangeFormatKH2DH(text);
     size_t fieldCount = comma.empty() ? 0 : 1 + static_cast<size_t>(std::count(comma.begin(), comma.end(), ','));
-    if (fieldCount != static_cast<size_t>(kPosCount)) {
-        std::string r(text);
-        r += " 包含 ";
-        r += std::to_string(fieldCount);
-        r += " 场比赛结果！";
-        return r;
-    }
+    if (fieldCount != static_cast<size_t>(kPosCount))
+        return QuoteForMessage(text) + " 包含 " + std::to_string(fieldCount) + " 场比赛结果！";
     std::string_view rest(comma);
     for (size_t i = 0; i < fieldCount; ++i) {
         size_t p = rest.find(',');
         std::string_view f = rest.substr(0, p);
         rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + 1);
         if (!f.empty() && f.size() <= 4) continue;
-        std::string r(text);
-        r += " 中第 ";
-        r += std::to_string(i + 1);
-        r += " 场结果(";
-        r += f;
-        r += ")错误！";
-        return r;
+        return QuoteForMessage(text) + " 中第 " + std::to_string(i + 1) + " 场结果(" + QuoteForMessage(f) + ")错误！";
     }
     return std::string();
 }

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/ChipText.h"
 #include "model/LotteryDef.h"
 
 namespace qzd {
@@ -27,10 +28,6 @@ namespace qzd {
 // draw, bit 3 = code 3 home win).
 using TBinChip310 = std::array<uint8_t, 4>;
 
-// Longest texts a record can give: "(0123)" in every position / "0123" fields joined by ','.
-constexpr size_t kMaxBracketTextLen = 6 * kPosCount;
-constexpr size_t kMaxCommaTextLen = 5 * kPosCount - 1;
-
 class TAChipFuncBase {
 public:
     // --- format changes -------------------------------------------------------------------
@@ -38,7 +35,7 @@ public:
     // holds ',' comes back unchanged. '#', '*' and digits are copied, everything else dropped.
     static std::string ChangeFormatKH2DH(std::string_view text);
     // Comma -> bracket text: "1,,23" -> "1#(23)". A text without ',' comes back unchanged.
-    static std::string ChangeFormatDH2KH(std::string_view text);
+    static std::string ChangeFormatDH2KH(std::string_view text) { return ChipText::CommaToBracket(text); }
     // The free-typed form of the input dialog: segments separated by blank, ',', '-' or '_';
     // "310 32 0" -> "(310)(32)0". A blank text gives "".
     static std::string ChangeFormat(std::string_view text);
@@ -70,21 +67,22 @@ class TAChipFunc : public TAChipFuncBase {
 public:
     // --- text -> record ---------------------------------------------------------------------
     // Comma text when the text holds ',', bracket text otherwise.
-    static TBinChipF ChipStr2Bin(std::string_view text);
-    static TBinChipF ChipBStr2Bin(std::string_view text);
-    static TBinChipF ChipCStr2Bin(std::string_view text);
+    // The record forms live with the result stream (model/ChipText.h); these forward there.
+    static TBinChipF ChipStr2Bin(std::string_view text) { return ChipText::Read(text); }
+    static TBinChipF ChipBStr2Bin(std::string_view text) { return ChipText::ReadBracket(text, kFullMask); }
+    static TBinChipF ChipCStr2Bin(std::string_view text) { return ChipText::ReadComma(text); }
     // As ChipBStr2Bin, but '*' stands for the outcomes 3, 1 and 0 (mask 11): outcome texts.
-    static TBinChipF Chip310Str2Bin(std::string_view text);
+    static TBinChipF Chip310Str2Bin(std::string_view text) { return ChipText::ReadBracket(text, 1 | 2 | 8); }
 
     // --- record -> text ---------------------------------------------------------------------
     // Bracket text, codes ascending. The buffer forms write at most kMaxBracketTextLen /
     // kMaxCommaTextLen bytes (no terminating zero) and return the length written.
-    static std::string ChipBin2Str(const TBinChipF& rec);
-    static size_t ChipBin2Str(const TBinChipF& rec, char* out);
-    static void AppendChipBin2Str(const TBinChipF& rec, std::string& out);
+    static std::string ChipBin2Str(const TBinChipF& rec) { return ChipText::Bracket(rec); }
+    static size_t ChipBin2Str(const TBinChipF& rec, char* out) { return ChipText::WriteBracket(rec, out); }
+    static void AppendChipBin2Str(const TBinChipF& rec, std::string& out) { ChipText::AppendBracket(rec, out); }
     static std::string ChipBin2BStr(const TBinChipF& rec) { return ChipBin2Str(rec); }
-    static std::string ChipBin2CStr(const TBinChipF& rec);
-    static size_t ChipBin2CStr(const TBinChipF& rec, char* out);
+    static std::string ChipBin2CStr(const TBinChipF& rec) { return ChipText::Comma(rec); }
+    static size_t ChipBin2CStr(const TBinChipF& rec, char* out) { return ChipText::WriteComma(rec, out); }
     // The codes of a mask, ascending ("#" for none).
     static std::string CodeBin2Str(uint8_t mask);
 
@@ -96,7 +94,7 @@ public:
     static void ChipBin2StrD(const TBinChipD& line, char* out);  // writes 8 bytes
     // Record -> value line through the mask -> value table; value line -> record (a value above
     // 3 gives an empty position).
-    static TBinChipD ChipBin2DS(const TBinChipF& rec);
+    static TBinChipD ChipBin2DS(const TBinChipF& rec) { return ChipText::ValueLine(rec); }
     static TBinChipF ChipBin2FS(const TBinChipD& line);
     static uint8_t CodeBin2ValD(uint8_t mask) { return LotTables::Mask2Value[mask & 15]; }
 

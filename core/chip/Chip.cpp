@@ -7,6 +7,8 @@
 #include "chip/AChipFunc.h"
 #include "chip/CoverTable.h"
 #include "model/ChipStream.h"
+#include "model/ChipText.h"
+#include "model/LineExpand.h"
 #include "model/LotteryGlobals.h"
 #include "shell/AppPaths.h"
 #include "shell/Encoding.h"
@@ -21,23 +23,28 @@ struct ESettingsError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-[[noreturn]] void BadNumber(std::string_view text) {
-    throw ESettingsError(std::string(kMsgChipSetWrong) + "\r\n“" + std::string(text) + "”不是有效的整数。");
+// Where the settings stand in a scheme file, for messages that name a value.
+constexpr const char* kWhereSettings = "[投注] 投注设置";
+constexpr const char* kWhereMode = "[投注] 投注方式";
+
+// "对不起，投注条件设置错误！" and what is wrong with which value where.
+[[noreturn]] void BadSetting(std::string_view value, const std::string& why) {
+    throw ESettingsError(std::string(kMsgChipSetWrong) + "\r\n" + kWhereSettings + " 的值“" + QuoteForMessage(value) +
+                         "”" + why);
 }
 
-int ToInt(std::string_view text) {
+// A count of positions: a whole number 0..8 (blanks around it allowed).
+int ToCount(std::string_view text, std::string_view whole) {
     std::string_view s = TrimView(text);
-    size_t i = 0;
-    bool neg = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-    if (i == s.size()) BadNumber(text);
-    long long v = 0;
-    for (; i < s.size(); ++i) {
-        if (s[i] < '0' || s[i] > '9') BadNumber(text);
-        v = v * 10 + (s[i] - '0');
-        if (v > 1000000000) BadNumber(text);
+    bool ok = !s.empty() && s.size() <= 2;
+    int v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') ok = false;
+        v = v * 10 + (c - '0');
     }
-    return static_cast<int>(neg ? -v : v);
+    if (!ok || v > kPosCount)
+        BadSetting(whole, "中的“" + QuoteForMessage(s) + "”不是 0～8 之间的整数。");
+    return v;
 }
 
 struct TRange {
@@ -45,14 +52,38 @@ struct TRange {
     int Max = 0;
 };
 
-// min before the first '-', max from at most maxLen characters after it.
-TRange ReadRange(std::string_view text, size_t maxLen) {
+// min before the first '-', max after it: both counts of positions, the whole rest read (a
+// longer number is refused rather than cut to its first digits).
+TRange ReadRange(std::string_view text) {
     size_t dash = text.find('-');
-    if (dash == std::string_view::npos) BadNumber(text);
+    if (dash == std::string_view::npos) BadSetting(text, "不是“最小-最大”的形式。");
     TRange r;
-    r.Min = ToInt(text.substr(0, dash));
-    r.Max = ToInt(text.substr(dash + 1, maxLen));
+    r.Min = ToCount(text.substr(0, dash), text);
+    r.Max = ToCount(text.substr(dash + 1), text);
     return r;
+}
+
+// The covers a shrink mode takes.
+void CheckCoverText(std::string_view cover, std::string_view whole) {
+    if (cover == "中8保7" || cover == "中8保6" || cover == "中8保5") return;
+    BadSetting(whole, "不是可用的缩水类型（中8保7、中8保6 或 中8保5）。");
+}
+
+// A banker mask: Y/n flags, at most one per position.
+void CheckBankerMask(std::string_view mask, std::string_view whole) {
+    bool ok = mask.size() <= static_cast<size_t>(kPosCount);
+    for (char c : mask)
+        if (c != 'Y' && c != 'n') ok = false;
+    if (!ok) BadSetting(whole, "中的胆码标志应为至多 8 个 Y 或 n。");
+}
+
+// The codes of a position text, each once, in typed order: "0(00)1" types code 0 twice in one
+// position, which stands for it once in every count, expansion and mode.
+std::string DistinctCodes(std::string_view text) {
+    std::string out;
+    for (char c : text)
+        if (out.find(c) == std::string::npos) out += c;
+    return out;
 }
 
 struct TGroupSet {
@@ -74,11 +105,11 @@ std::vector<TGroupSet> ReadFZSet(std::string_view text, size_t flagCount) {
         size_t colon = piece.find(':');
         std::string_view flags = colon == std::string_view::npos ? piece : TrimView(piece.substr(0, colon));
         if (colon == std::string_view::npos || flags.size() != flagCount)
-            throw ESettingsError(std::string(kMsgChipSetWrong) + "\r\n分组条件“" + std::string(piece) + "”应为 " +
-                                 std::to_string(flagCount) + " 个 Y/n 标志、冒号和“最小-最大”。");
+            BadSetting(text, "中的分组条件“" + QuoteForMessage(piece) + "”应为 " + std::to_string(flagCount) +
+                                 " 个 Y/n 标志、冒号和“最小-最大”。");
         TGroupSet g;
         g.Flags = std::string(flags);
-        g.Range = ReadRange(piece.substr(colon + 1), 10);
+        g.Range = ReadRange(piece.substr(colon + 1));
         groups.push_back(std::move(g));
     }
     return groups;
@@ -101,6 +132,13 @@ std::string ToBracket(const std::string& chip) {
     return chip.find(',') != std::string::npos ? TAChipFunc::ChangeFormatDH2KH(chip) : chip;
 }
 
+bool IsKnownMode(const std::string& mode) {
+    for (const char* m : {kModeDanTuo, kModeFzDanTuo, kModeDieJia, kModeShrink, kModeDanShrink, kModeImmit,
+                          kModeCoolImmit, kModeQuanPL})
+        if (mode == m) return true;
+    return false;
+}
+
 // The record of subset v (bit p = position p+1 takes F): false when a needed mask is empty.
 bool SubsetRecord(unsigned v, const TBinChipF& f, const TBinChipF& o, TBinChipF& rec) {
     for (int p = 0; p < kPosCount; ++p) {
@@ -115,26 +153,6 @@ unsigned SubsetStart(int lo) {
     if (lo <= 0) return 0;
     if (lo > kPosCount) return 256;
     return (1u << lo) - 1;
-}
-
-// Line expansion of a record, position 1 slowest, codes ascending.
-template <class F>
-void ForEachLine(const TBinChipF& rec, F&& f) {
-    std::array<std::array<uint8_t, 4>, kPosCount> codes{};
-    std::array<int, kPosCount> count{}, at{};
-    for (int p = 0; p < kPosCount; ++p) {
-        for (int c = 0; c < kCodeCount; ++c)
-            if (rec[p] & (1u << c)) codes[p][count[p]++] = static_cast<uint8_t>(1u << c);
-        if (count[p] == 0) return;
-    }
-    TBinChipF line;
-    while (true) {
-        for (int p = 0; p < kPosCount; ++p) line[p] = codes[p][at[p]];
-        f(line);
-        int p = kPosCount - 1;
-        while (p >= 0 && ++at[p] == count[p]) at[p--] = 0;
-        if (p < 0) return;
-    }
 }
 
 bool IsOneOf(const std::string& s, std::initializer_list<const char*> names) {
@@ -171,10 +189,48 @@ int64_t TChipBase::AddOut(const TBinChipF& rec) {
     return n;
 }
 
+std::string TChipBase::SettingsProblem() const {
+    if (!IsKnownMode(ChipMode))
+        return "对不起，" + std::string(kWhereMode) + " 的值“" + QuoteForMessage(ChipMode) + "”不是可用的投注方式！";
+    try {
+        if (ChipMode == kModeDanTuo || ChipMode == kModeImmit) {
+            ReadRange(ChipSet);
+        } else if (ChipMode == kModeFzDanTuo) {
+            ReadFZSet(ChipSet, kPosCount);
+        } else if (ChipMode == kModeDieJia) {
+            ReadFZSet(ChipSet, kPosCount * 4);
+        } else if (ChipMode == kModeShrink) {
+            CheckCoverText(ChipSet, ChipSet);
+        } else if (ChipMode == kModeDanShrink) {
+            const size_t colon = ChipSet.find(':');
+            if (colon == std::string::npos) BadSetting(ChipSet, "不是“缩水类型:胆码标志”的形式。");
+            CheckCoverText(std::string_view(ChipSet).substr(0, colon), ChipSet);
+            CheckBankerMask(std::string_view(ChipSet).substr(colon + 1), ChipSet);
+        } else if (ChipMode == kModeCoolImmit) {
+            const size_t colon = ChipSet.find(':');
+            if (colon == std::string::npos) BadSetting(ChipSet, "不是“冷号复式:最小-最大”的形式。");
+            ReadRange(std::string_view(ChipSet).substr(colon + 1));
+        }
+    } catch (const ESettingsError& e) {
+        return e.what();
+    }
+    return {};
+}
+
 bool TChipBase::Validate() {
     if (Chip.find('#') != std::string::npos) {
         FMsg = kMsgChipIncomplete;
         return false;
+    }
+    // A mode or settings text that does not read stops the run here, naming the value, instead of
+    // running as some other mode or range.
+    if (!IsOneOf(ChipMode, {kModeDieJia, kModeFzDanTuo, kModeCoolImmit, kModeImmit, kModeDanShrink}) ||
+        !ChipSet.empty()) {
+        std::string bad = SettingsProblem();
+        if (!bad.empty()) {
+            FMsg = bad;
+            return false;
+        }
     }
     if (!IsOneOf(ChipMode, {kModeDieJia, kModeFzDanTuo, kModeCoolImmit, kModeImmit, kModeDanShrink})) return true;
     if (ChipSet.empty()) {
@@ -202,7 +258,8 @@ void TChipBase::SplitFs() {
     size_t start = 0;
     while (true) {
         size_t end = chip.find(',', start);
-        FsList.push_back(StripBlanks(std::string_view(chip).substr(start, end == std::string::npos ? end : end - start)));
+        FsList.push_back(
+            DistinctCodes(StripBlanks(std::string_view(chip).substr(start, end == std::string::npos ? end : end - start))));
         if (end == std::string::npos) break;
         start = end + 1;
     }
@@ -227,6 +284,8 @@ int TChipBase::Execute() {
     FMsg = kMsgChipRunFailed;
     if (TrimView(Chip).empty()) return Fail(kMsgChipWrong);
     std::string bad = TAChipFunc::ValidateChip(ToBracket(Chip));
+    if (!bad.empty()) return Fail(bad);
+    bad = SettingsProblem();
     if (!bad.empty()) return Fail(bad);
     FOut.clear();
     int total = -1;
@@ -258,7 +317,7 @@ int TChipBase::Execute() {
     FOut.shrink_to_fit();
     r.LineTotal = total;
     r.StatResultLineCount();
-    r.CompoundIndicator = r.RecordCount != r.LineTotal ? r.RecordCount : 0;
+    r.CompoundIndicator = CountRecords(r.Records(), static_cast<size_t>(r.RecordCount)).Compounds;
     r.UpdateHead();
     return DoAfterChip();
 }
@@ -272,7 +331,7 @@ int TChipBase::DoDanTuo() {
     int64_t total = 0;
     TBinChipF rec;
     if (ChipMode == kModeDanTuo) {
-        TRange r = ReadRange(ChipSet, 2);
+        TRange r = ReadRange(ChipSet);
         for (unsigned v = SubsetStart(r.Min); v < 256; ++v) {
             int hits = __builtin_popcount(v);
             if (hits < r.Min || hits > r.Max) continue;
@@ -327,17 +386,17 @@ int TChipBase::DoImmit() {
     int lo, hi;
     if (ChipMode == kModeImmit) {
         for (int p = 0; p < kPosCount; ++p) o[p] = f[p] ^ kFullMask;
-        TRange r = ReadRange(ChipSet, 2);
+        TRange r = ReadRange(ChipSet);
         lo = r.Min;
         hi = r.Max;
     } else {
         size_t colon = ChipSet.find(':');
         std::string cool = ChipSet.substr(0, colon);
-        if (colon == std::string::npos) BadNumber(ChipSet);
+        if (colon == std::string::npos) BadSetting(ChipSet, "不是“冷号复式:最小-最大”的形式。");
         std::string bad = TAChipFunc::ValidateChip(ToBracket(cool));
         if (!bad.empty()) return Fail(bad);
         o = TAChipFunc::ChipStr2Bin(cool);
-        TRange r = ReadRange(std::string_view(ChipSet).substr(colon + 1), 2);
+        TRange r = ReadRange(std::string_view(ChipSet).substr(colon + 1));
         lo = kPosCount - r.Max;
         hi = kPosCount - r.Min;
     }
@@ -422,7 +481,7 @@ int TChipBase::Shrink(const std::string& chip, std::vector<std::string>& out, co
                       const std::string& keepSet) {
     out.clear();
     TStrArrayChip pos = TAChipFunc::StrChip2StrArr(chip);
-    for (auto& p : pos) p = StripBlanks(p);
+    for (auto& p : pos) p = DistinctCodes(StripBlanks(p));
     if (TAChipFunc::GetChipCount(chip) == 0 || pos.size() != static_cast<size_t>(kPosCount))
         return Fail(kMsgShrinkBadChip);
 
@@ -556,7 +615,11 @@ int TChip::ResultShrink(int kind) {
     bool matrix = kind >= 100 && kind <= 200;
     if (!greedy && !matrix) return 0;
     TChipStream& r = Result();
-    if (r.CompoundIndicator != 0) r.UnCombineResult(Prog());
+    if (r.CompoundIndicator != 0 && !r.UnCombineResult(Prog())) {
+        if (r.LastError().empty()) return -1;  // cancelled
+        FMsg = r.LastError();
+        return -2;
+    }
     return greedy ? MyChipShrink(kind) : BitShrinkResult(kind % 100);
 }
 
@@ -573,7 +636,6 @@ TChip::TShrinkRun TChip::RunResultShrink(int kind, const std::string& beforeLabe
     auto start = std::chrono::steady_clock::now();
     FMsg.clear();
     try {
-        r.UnCombineResult(Prog());
         run.Result = ResultShrink(kind);
     } catch (const std::exception& e) {
         FMsg = e.what();

@@ -90,6 +90,9 @@ public:
     // --- the run ----------------------------------------------------------------------------
     // Checks compound bet and settings; false with the message set.
     virtual bool Validate();
+    // "" when the mode is one of the eight and its settings text reads; otherwise the message,
+    // naming the value and where it stands ("[投注] 投注设置").
+    std::string SettingsProblem() const;
     // Generates the result set; returns its line total, or -1 with the message set.
     virtual int Execute();
     // Message, mode and settings empty, banker mask back to its default, result file name := the

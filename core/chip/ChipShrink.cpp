@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/LineExpand.h"
+
 namespace qzd {
 
 namespace {
@@ -50,20 +52,7 @@ TArrBinChipF ExpandLines(const TArrBinChipF& recs) {
             out.push_back(rec);
             continue;
         }
-        if (RecordLineCount(rec) == 0) continue;
-        std::array<std::array<uint8_t, 4>, kPosCount> codes{};
-        std::array<int, kPosCount> count{}, at{};
-        for (int p = 0; p < kPosCount; ++p)
-            for (int c = 0; c < kCodeCount; ++c)
-                if (rec[p] & (1u << c)) codes[p][count[p]++] = static_cast<uint8_t>(1u << c);
-        while (true) {
-            TBinChipF line;
-            for (int p = 0; p < kPosCount; ++p) line[p] = codes[p][at[p]];
-            out.push_back(line);
-            int p = kPosCount - 1;
-            while (p >= 0 && ++at[p] == count[p]) at[p--] = 0;
-            if (p < 0) break;
-        }
+        ForEachLine(rec, [&out](const TBinChipF& line) { out.push_back(line); });
     }
     return out;
 }
@@ -219,7 +208,8 @@ int ChipRecordDistanceCapped(const TBinChipF& a, const TBinChipF& b, int limit) 
     return d;
 }
 
-int GreedyShrinkLines(const TArrBinChipF& lines, int k, IProgress& progress, std::vector<uint8_t>& keep) {
+int GreedyShrinkLines(const TArrBinChipF& lines, int k, IProgress& outerProgress, std::vector<uint8_t>& keep) {
+    TThrottledProgress progress(outerProgress);
     const size_t n = lines.size();
     UserCancelFlag().store(false);
     progress.SetLabel(kMsgShrinkGreedyRunning);
@@ -302,7 +292,8 @@ int GreedyShrinkLines(const TArrBinChipF& lines, int k, IProgress& progress, std
 }
 
 TMatrixCoverResult CoverLinesByMatrix(const TArrBinChipF& lines, const TArrBinChipF& matrixLines, int k,
-                                      IProgress& progress) {
+                                      IProgress& outerProgress) {
+    TThrottledProgress progress(outerProgress);
     TMatrixCoverResult res;
     const TArrBinChipF a = AllSingle(lines) ? lines : ExpandLines(lines);
     const TArrBinChipF m = AllSingle(matrixLines) ? matrixLines : ExpandLines(matrixLines);

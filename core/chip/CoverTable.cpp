@@ -1,14 +1,18 @@
 #include "chip/CoverTable.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
+#include <vector>
+
+#include "shell/RegularFile.h"
+#include "shell/TextFile.h"
 
 namespace qzd {
 
 namespace {
+
+// Largest table file read: 119 shapes of at most 3^8 rows each take about 3 MiB.
+constexpr std::size_t kMaxCoverTableBytes = 8u << 20;
 
 uint32_t GetU32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
@@ -78,7 +82,16 @@ uint32_t CoverRowOfGroups(const int* groups) {
 std::string CheckCoverRows(uint32_t key, const std::vector<uint32_t>& rows) {
     int a = 0, b = 0;
     if (!CoverShapeOfKey(key, a, b)) return "组合类型 " + Num(key) + " 不是 2^a×3^b（a+b≤8）的形式";
+    // The shape has exactly `key` points; a cover never needs a point twice, so a longer table or
+    // a repeated row can only give the same lines again.
+    if (rows.size() > key)
+        return "组合类型 " + Num(key) + " 有 " + Num(rows.size()) + " 行，多于该类型的全部 " + Num(key) + " 种组合";
+    std::vector<int> firstRow(1u << (2 * kCoverSlotCount), 0);
     for (size_t r = 0; r < rows.size(); ++r) {
+        int& first = firstRow[rows[r] & 0xFFFFu];
+        if (first)
+            return "组合类型 " + Num(key) + " 的第 " + Num(r + 1) + " 行与第 " + Num(first) + " 行重复";
+        first = static_cast<int>(r + 1);
         for (int s = 1; s <= kCoverSlotCount; ++s) {
             const int g = CoverRowGroup(rows[r], s);
             const int max = CoverSlotGroups(a, b, s);
@@ -100,16 +113,22 @@ bool TCoverTable::Fail(std::string text) {
 
 bool TCoverTable::LoadFromFile(const std::string& path) {
     name_ = std::filesystem::path(path).filename().string();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
         bytes_.clear();
         entries_.clear();
         loaded_ = false;
         message_ = "对不起，缩水库文件丢失！";
         return false;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad()) return Fail("读取失败");
+    std::string bytes, err;
+    if (!ReadRegularFile(path, kMaxCoverTableBytes, bytes, err)) {
+        bytes_.clear();
+        entries_.clear();
+        loaded_ = false;
+        message_ = err;
+        return false;
+    }
     return Load(std::move(bytes));
 }
 
@@ -219,22 +238,8 @@ bool WriteCoverTable(const std::string& path, const std::vector<TCoverShapeRows>
         if (error) *error = err;
         return false;
     }
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            if (error) *error = "无法写入 " + tmp;
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        if (error) *error = "无法改名为 " + path + "：" + ec.message();
-        std::remove(tmp.c_str());
+    if (!WriteFileAtomic(path, bytes)) {
+        if (error) *error = "无法写入 " + path;
         return false;
     }
     if (error) error->clear();

@@ -33,7 +33,8 @@ bool FilterLines(TFilterFactoryBase& filters, const TBinChipF* recs, size_t coun
 }
 
 std::string FilterResult(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, IProgress& progress) {
-    result.UnCombineResult(progress);
+    if (!result.UnCombineResult(progress))
+        return result.LastError().empty() ? std::string(kMsgFltCancelled) : result.LastError();
     const int64_t count = result.RecordCount;
     progress.SetLabel(kMsgFltFiltering);
     progress.SetMax(count);

@@ -7,8 +7,11 @@
 #include <fstream>
 #include <random>
 
-#include "chip/AChipFunc.h"
+#include "model/ChipText.h"
+#include "model/LineExpand.h"
 #include "model/LotteryGlobals.h"
+#include "shell/Encoding.h"
+#include "shell/RegularFile.h"
 #include "shell/TextFile.h"
 
 namespace qzd {
@@ -165,9 +168,7 @@ TChipStreamBase::TChipStreamBase(const std::string& fileName) : fileName_(fileNa
     Init();
     buf_.assign(kChipHeadSize, 0);
     std::error_code ec;
-    if (!fileName.empty() && std::filesystem::is_regular_file(fileName, ec)) {
-        LoadBinaryFile(fileName);
-    }
+    if (!fileName.empty() && std::filesystem::exists(fileName, ec)) LoadBinaryFile(fileName);
     UpdateHead();
 }
 
@@ -200,7 +201,7 @@ void TChipStreamBase::WriteChip(const TBinChipF& rec) {
 void TChipStreamBase::UpdateHead() {
     if (buf_.size() < static_cast<size_t>(kChipHeadSize)) buf_.resize(kChipHeadSize, 0);
     uint8_t* p = buf_.data();
-    PutInt32(p, LineTotal);
+    PutInt32(p, To32(LineTotal));
     PutInt32(p + 4, RecordCount);
     PutInt32(p + 8, RecordSize);
     PutInt32(p + 12, CompoundIndicator);
@@ -209,7 +210,7 @@ void TChipStreamBase::UpdateHead() {
 
 void TChipStreamBase::ReadHead() {
     const uint8_t* p = buf_.data();
-    LineTotal = GetInt32(p);
+    LineTotal = GetInt32(p);  // callers that load a file recount it from the records
     RecordCount = GetInt32(p + 4);
     RecordSize = GetInt32(p + 8);
     CompoundIndicator = GetInt32(p + 12);
@@ -249,18 +250,62 @@ MessageFunc& TChipStreamBase::WarningSink() {
 }
 
 void TChipStreamBase::LoadStandardResultFile(const std::vector<std::string>& lines, TStrArrayChip& singles,
-                                             TStrArrayChip& compounds, int width) {
-    for (const auto& raw : lines) {
-        std::string_view line = TrimBlanks(raw);
+                                             TStrArrayChip& compounds, int /*width*/,
+                                             std::vector<TSkippedLine>* skipped) {
+    // What a line is follows from what it holds, not from its length: "0123012*" has eight
+    // characters and still stands for four lines.
+    for (size_t i = 0; i < lines.size(); ++i) {
+        std::string_view line = TrimBlanks(lines[i]);
         if (line.empty()) continue;
-        int len = static_cast<int>(line.size());
-        if (len > width)
-            compounds.emplace_back(line);
-        else if (len >= width - 1)
+        TBinChipF rec;
+        if (!ChipText::ReadChecked(line, rec)) {
+            if (skipped) skipped->push_back({static_cast<int>(i + 1), std::string(line)});
+            continue;
+        }
+        if (IsSingleLine(rec))
             singles.emplace_back(line);
         else
-            break;
+            compounds.emplace_back(line);
     }
+}
+
+std::string SkippedLinesText(const std::vector<TSkippedLine>& skipped, size_t shown) {
+    if (skipped.empty()) return {};
+    std::string text = "跳过了 " + std::to_string(skipped.size()) + " 行无法识别的内容：";
+    for (size_t i = 0; i < skipped.size() && i < shown; ++i) {
+        text += "\r\n";
+        if (skipped[i].Line > 0) text += "第 " + std::to_string(skipped[i].Line) + " 行：";
+        text += "“" + QuoteForMessage(skipped[i].Text) + "”";
+    }
+    if (skipped.size() > shown) text += "\r\n……";
+    return text;
+}
+
+TRecordTotals CountRecords(const TBinChipF* recs, size_t count) {
+    TRecordTotals t;
+    for (size_t i = 0; i < count; ++i) {
+        const int64_t n = RecordLineCount(recs[i]);
+        t.Lines += n;
+        if (n > 1) ++t.Compounds;
+    }
+    return t;
+}
+
+TResultFileFormat ResultFileFormatForPath(const std::string& path) {
+    const std::string ext = LowerExt(path);
+    if (ext == ".txt" || ext == ".zc") return TResultFileFormat::Text;
+    if (ext == ".jsm") return TResultFileFormat::Media;
+    return TResultFileFormat::Binary;
+}
+
+bool IsWritableResultFormat(TResultFileFormat format) { return format != TResultFileFormat::Media; }
+
+const std::vector<TResultFileType>& WritableResultFileTypes() {
+    static const std::vector<TResultFileType> types{
+        {TResultFileFormat::Binary, "投注结果文件", "*.zsf"},
+        {TResultFileFormat::Text, "投注结果文本文件", "*.txt *.zc"},
+    };
+    return types;
 }
 
 void TChipStreamBase::ResizeRecords(int64_t count) {
@@ -268,52 +313,57 @@ void TChipStreamBase::ResizeRecords(int64_t count) {
     RecordCount = static_cast<int32_t>(count);
 }
 
-std::string TChipStreamBase::CheckBinary(const uint8_t* head, size_t headSize, uint64_t fileSize) {
-    if (headSize < static_cast<size_t>(kChipHeadSize) || fileSize < static_cast<uint64_t>(kChipHeadSize))
-        return "结果文件不足 32 字节，没有完整的文件头。";
-    const int32_t lines = GetInt32(head);
+std::string TChipStreamBase::CheckBinary(const std::string& bytes, int64_t& lineTotal) {
+    lineTotal = 0;
+    if (bytes.size() < static_cast<size_t>(kChipHeadSize)) return "结果文件不足 32 字节，没有完整的文件头。";
+    const uint8_t* head = reinterpret_cast<const uint8_t*>(bytes.data());
     const int32_t count = GetInt32(head + 4);
     const int32_t recSize = GetInt32(head + 8);
-    const uint64_t body = fileSize - kChipHeadSize;
+    const int32_t compound = GetInt32(head + 12);
+    const uint64_t body = bytes.size() - kChipHeadSize;
     if (recSize != kChipRecordSize) return "结果文件的记录长度不是 8 字节。";
     if (body % kChipRecordSize != 0) return "结果文件的长度不是整数条记录。";
     if (count < 0 || static_cast<uint64_t>(count) != body / kChipRecordSize)
         return "结果文件头的记录数与文件长度不符。";
-    if (lines < 0) return "结果文件头的注数为负数。";
+    const uint8_t* recs = head + kChipHeadSize;
+    for (int32_t i = 0; i < count; ++i) {
+        const uint8_t* r = recs + static_cast<size_t>(i) * kChipRecordSize;
+        int64_t n = 1;
+        for (int p = 0; p < kPosCount; ++p) {
+            if (r[p] == 0)
+                return "第 " + std::to_string(i + 1) + " 条记录的第 " + std::to_string(p + 1) + " 位是空的（没有任何号码）。";
+            if (r[p] > kFullMask)
+                return "第 " + std::to_string(i + 1) + " 条记录的第 " + std::to_string(p + 1) + " 位含有 0～3 以外的号码。";
+            n *= BitCount(r[p]);
+        }
+        lineTotal += n;
+        if (compound == 0 && n > 1)
+            return "文件头标明没有复式，第 " + std::to_string(i + 1) + " 条记录却是复式。";
+    }
     return "";
 }
 
 bool TChipStreamBase::LoadBinaryFile(const std::string& name) {
     lastError_.clear();
-    std::error_code ec;
-    const uint64_t size = std::filesystem::file_size(name, ec);
-    std::ifstream in(name, std::ios::binary);
-    if (ec || !in) {
-        lastError_ = "无法读取文件：" + name;
+    std::string bytes, err;
+    if (!ReadRegularFile(name, kMaxBinaryResultBytes, bytes, err)) {
+        lastError_ = err;
         return false;
     }
-    // The header is checked against the file size before any record is read.
-    uint8_t head[kChipHeadSize] = {};
-    in.read(reinterpret_cast<char*>(head), kChipHeadSize);
-    const size_t headRead = static_cast<size_t>(in.gcount());
-    std::string why = CheckBinary(head, headRead, size);
+    // The whole file is checked before the stream takes it; the line total is the records' own.
+    int64_t lines = 0;
+    std::string why = CheckBinary(bytes, lines);
     if (!why.empty()) {
         lastError_ = why;
         return false;
     }
-    std::vector<uint8_t> data(static_cast<size_t>(size));
-    std::memcpy(data.data(), head, kChipHeadSize);
-    const size_t rest = data.size() - kChipHeadSize;
-    if (rest > 0) {
-        in.read(reinterpret_cast<char*>(data.data() + kChipHeadSize), static_cast<std::streamsize>(rest));
-        if (static_cast<size_t>(in.gcount()) != rest || in.peek() != std::ifstream::traits_type::eof()) {
-            lastError_ = "结果文件在读取时长度发生了变化。";
-            return false;
-        }
-    }
-    buf_ = std::move(data);
+    buf_.assign(bytes.begin(), bytes.end());
     pos_ = 0;
     ReadHead();
+    const TRecordTotals totals = CountRecords(Records(), static_cast<size_t>(RecordCount));
+    LineTotal = totals.Lines;
+    CompoundIndicator = totals.Compounds;
+    UpdateHead();
     return true;
 }
 
@@ -345,13 +395,13 @@ void TChipStream::AppendRecords(const TBinChipF* recs, size_t count) {
 int64_t TChipStream::AddBin(const TBinChipF& rec) {
     int64_t lines = RecordLineCount(rec);
     AppendRecords(&rec, 1);
-    LineTotal = To32(LineTotal + lines);
+    LineTotal += lines;
     if (lines > 1) ++CompoundIndicator;
     UpdateHead();
     return lines;
 }
 
-int64_t TChipStream::Add(std::string_view text) { return AddBin(TAChipFunc::ChipStr2Bin(text)); }
+int64_t TChipStream::Add(std::string_view text) { return AddBin(ChipText::Read(text)); }
 
 int64_t TChipStream::Insert(int /*index*/, std::string_view text) { return Add(text); }
 
@@ -367,7 +417,7 @@ int64_t TChipStream::Delete(int first, int last) {
     }
     int count = last - first + 1;
     std::memmove(recs + first, recs + last + 1, static_cast<size_t>(RecordCount - last - 1) * kChipRecordSize);
-    LineTotal = To32(LineTotal - removed);
+    LineTotal -= removed;
     ResizeRecords(RecordCount - count);
     UpdateHead();
     return removed;
@@ -378,14 +428,14 @@ TBinChipF TChipStream::GetChip(int index) const {
     return Records()[index];
 }
 
-std::string TChipStream::GetChipStr(int index) const { return TAChipFunc::ChipBin2Str(GetChip(index)); }
+std::string TChipStream::GetChipStr(int index) const { return ChipText::Bracket(GetChip(index)); }
 
 void TChipStream::SetChip(int index, const TBinChipF& rec) {
     if (index < 0 || index >= RecordCount) throw EChipRange();
     Records()[index] = rec;
 }
 
-void TChipStream::SetChipStr(int index, std::string_view text) { SetChip(index, TAChipFunc::ChipStr2Bin(text)); }
+void TChipStream::SetChipStr(int index, std::string_view text) { SetChip(index, ChipText::Read(text)); }
 
 TArrBinChipF TChipStream::GetAllChipBin() const {
     return TArrBinChipF(Records(), Records() + RecordCount);
@@ -406,8 +456,8 @@ void TChipStream::SetAllChipBin(const TBinChipF* recs, size_t count, int64_t lin
     RecordCount = 0;
     AppendRecords(recs, count);
     if (lineTotal >= 0) {
-        LineTotal = To32(lineTotal);
-        CompoundIndicator = To32(lineTotal - static_cast<int64_t>(count));
+        LineTotal = lineTotal;
+        CompoundIndicator = CountRecords(Records(), count).Compounds;
     }
     pos_ = 0;
     UpdateHead();
@@ -418,7 +468,7 @@ int TChipStream::GetAllChipStr(std::vector<std::string>& list, bool numbered) co
     list.reserve(list.size() + static_cast<size_t>(RecordCount));
     char text[kMaxBracketTextLen];
     for (int i = 0; i < RecordCount; ++i) {
-        size_t n = TAChipFunc::ChipBin2Str(recs[i], text);
+        size_t n = ChipText::WriteBracket(recs[i], text);
         if (numbered)
             list.push_back(std::to_string(i + 1).append(1, '=').append(text, n));
         else
@@ -432,7 +482,7 @@ void TChipStream::GetAllChipStr(std::vector<std::string>& singles, std::vector<s
     const TBinChipF* recs = Records();
     char text[kMaxBracketTextLen];
     for (int i = 0; i < RecordCount; ++i) {
-        size_t n = TAChipFunc::ChipBin2Str(recs[i], text);
+        size_t n = ChipText::WriteBracket(recs[i], text);
         if (static_cast<int>(n) > width)
             compounds.emplace_back(text, n);
         else
@@ -446,7 +496,7 @@ std::string TChipStream::GetAllChipStr(std::string_view separator) const {
     const TBinChipF* recs = Records();
     char text[kMaxBracketTextLen];
     for (int i = 0; i < RecordCount; ++i) {
-        size_t n = TAChipFunc::ChipBin2Str(recs[i], text);
+        size_t n = ChipText::WriteBracket(recs[i], text);
         out.append(text, n);
         out.append(separator);
     }
@@ -456,14 +506,14 @@ std::string TChipStream::GetAllChipStr(std::string_view separator) const {
 void TChipStream::SetAllChipStr(const std::vector<std::string>& list, int64_t lineTotal) {
     TArrBinChipF recs;
     recs.reserve(list.size());
-    for (const auto& s : list) recs.push_back(TAChipFunc::ChipStr2Bin(s));
+    for (const auto& s : list) recs.push_back(ChipText::Read(s));
     SetAllChipBin(recs, lineTotal);
 }
 
 void TChipStream::SetAllChipStr(std::string_view text, int64_t lineTotal, std::string_view separator) {
     TArrBinChipF recs;
     recs.reserve(text.size() / (kPosCount + 2) + 1);
-    auto add = [&recs](std::string_view piece) { recs.push_back(TAChipFunc::ChipStr2Bin(piece)); };
+    auto add = [&recs](std::string_view piece) { recs.push_back(ChipText::Read(piece)); };
     if (separator == "\r\n" || separator.empty()) {
         // Lines end at CR LF, LF or CR.
         size_t i = 0, start = 0;
@@ -500,7 +550,7 @@ void TChipStream::GetChipStrByPage(std::vector<std::string>& list, int page) con
     const TBinChipF* recs = Records();
     char text[kMaxBracketTextLen];
     for (int64_t i = first; i < last; ++i) {
-        size_t n = TAChipFunc::ChipBin2Str(recs[i], text);
+        size_t n = ChipText::WriteBracket(recs[i], text);
         std::string item(1, ' ');
         item.append(std::to_string(i + 1)).append(1, '=').append(text, n);
         list.push_back(std::move(item));
@@ -512,7 +562,7 @@ std::string TChipStream::GetChipCodeByResult() const {
     const TBinChipF* recs = Records();
     for (int i = 0; i < RecordCount; ++i)
         for (int p = 0; p < kPosCount; ++p) all[p] |= recs[i][p];
-    return TAChipFunc::ChipBin2CStr(all);
+    return ChipText::Comma(all);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -520,8 +570,14 @@ std::string TChipStream::GetChipCodeByResult() const {
 
 bool TChipStream::SaveToFile(const std::string& name) {
     UpdateHead();
-    if (LowerExt(name) == ".txt") return SaveToTxtFile(name);
-    return SaveToBinFile(name);
+    lastError_.clear();
+    switch (ResultFileFormatForPath(name)) {
+        case TResultFileFormat::Text: return SaveToTxtFile(name);
+        case TResultFileFormat::Binary: return SaveToBinFile(name);
+        case TResultFileFormat::Media: break;
+    }
+    lastError_ = kMsgMediaNotWritable;
+    return false;
 }
 
 bool TChipStream::SaveToTxtFile(const std::string& name) const { return WriteTextFile(name, GetAllChipStr("\r\n"), true); }
@@ -535,9 +591,12 @@ int64_t TChipStream::LoadFromFile(const std::string& name) {
     lastError_.clear();
     std::error_code ec;
     if (!std::filesystem::exists(name, ec)) return 0;
-    std::string ext = LowerExt(name);
-    if (ext == ".txt" || ext == ".zc") return LoadFromTxtFile(name);
-    if (ext == ".jsm") return LoadFromMediaFile(name);
+    skipped_.clear();
+    switch (ResultFileFormatForPath(name)) {
+        case TResultFileFormat::Text: return LoadFromTxtFile(name);
+        case TResultFileFormat::Media: return LoadFromMediaFile(name);
+        case TResultFileFormat::Binary: break;
+    }
     return LoadFromBinFile(name);
 }
 
@@ -549,52 +608,55 @@ int64_t TChipStream::LoadFromBinFile(const std::string& name) {
 void TChipStream::SetSinglesAndCompounds(const TStrArrayChip& singles, const TStrArrayChip& compounds) {
     TArrBinChipF recs;
     recs.reserve(singles.size() + compounds.size());
-    int64_t lines = 0;
-    int32_t compoundCount = 0;
-    // Single lines first, then compound texts. A text that stands for no line at all (a position
-    // left empty or missing) cannot be read as a bet and is skipped.
-    for (const auto& s : singles) {
-        TBinChipF r = TAChipFunc::ChipStr2Bin(s);
-        int64_t n = RecordLineCount(r);
-        if (n == 0) continue;
-        recs.push_back(r);
-        lines += n;
-    }
-    for (const auto& s : compounds) {
-        TBinChipF r = TAChipFunc::ChipStr2Bin(s);
-        int64_t n = RecordLineCount(r);
-        if (n == 0) continue;
-        recs.push_back(r);
-        lines += n;
-        ++compoundCount;
-    }
+    // Single lines first, then compound texts. A text that is not a bet of eight positions cannot
+    // be read as one and is listed as skipped.
+    for (const auto* list : {&singles, &compounds})
+        for (const auto& s : *list) {
+            TBinChipF r;
+            if (ChipText::ReadChecked(s, r))
+                recs.push_back(r);
+            else
+                skipped_.push_back({0, s});
+        }
     buf_.resize(kChipHeadSize);
     RecordCount = 0;
     AppendRecords(recs.data(), recs.size());
-    LineTotal = To32(lines);
-    CompoundIndicator = compoundCount;
+    const TRecordTotals totals = CountRecords(recs.data(), recs.size());
+    LineTotal = totals.Lines;
+    CompoundIndicator = totals.Compounds;
     pos_ = 0;
     UpdateHead();
 }
 
+namespace {
+// A text result file read whole (only a regular file, at most kMaxTextResultBytes) and decoded.
+bool ReadResultText(const std::string& name, std::string& text, std::string& err) {
+    std::string bytes;
+    if (!ReadRegularFile(name, kMaxTextResultBytes, bytes, err)) return false;
+    text = DecodeText(bytes);
+    return true;
+}
+}  // namespace
+
 int64_t TChipStream::LoadFromTxtFile(const std::string& name) {
     lastError_.clear();
+    skipped_.clear();
     std::string text;
-    if (!ReadTextFile(name, text)) {
-        lastError_ = "无法读取文件：" + name;
-        return -1;
-    }
+    if (!ReadResultText(name, text, lastError_)) return -1;
     std::vector<std::string> lines = SplitLines(text);
     TStrArrayChip singles, compounds;
+    std::vector<TSkippedLine> skipped;
     if (!lines.empty() && lines.front().find(kFormatReportMarker) != std::string::npos) {
         if (!LoadFromFormatTxtFile(lines, singles, compounds)) {
             if (lastError_.empty()) lastError_ = "无法读取格式化的投注结果文件。";
             return -1;
         }
     } else {
-        LoadStandardResultFile(lines, singles, compounds, kPosCount);
+        LoadStandardResultFile(lines, singles, compounds, kPosCount, &skipped);
     }
     SetSinglesAndCompounds(singles, compounds);
+    skipped.insert(skipped.end(), skipped_.begin(), skipped_.end());
+    skipped_ = std::move(skipped);
     return LineTotal;
 }
 
@@ -616,17 +678,20 @@ int64_t TChipStream::LoadFromMediaFile(const std::string& name) {
         return -1;
     }
     std::string text;
-    if (!ReadTextFile(name, text)) {
-        lastError_ = "无法读取文件：" + name;
-        return -1;
-    }
+    if (!ReadResultText(name, text, lastError_)) return -1;
     TStrArrayChip texts;
     if (!hook(SplitLines(text), texts)) {
         if (lastError_.empty()) lastError_ = "媒体投注结果文件格式错误。";
         return -1;
     }
     Clear();
-    for (const auto& t : texts) Add(t);
+    for (const auto& t : texts) {
+        TBinChipF r;
+        if (ChipText::ReadChecked(t, r))
+            AddBin(r);
+        else
+            skipped_.push_back({0, t});
+    }
     return LineTotal;
 }
 
@@ -650,9 +715,10 @@ TResultFileHooks& TChipStream::FileHooks() {
 // ------------------------------------------------------------------------------------------
 // Combining and expanding
 
-bool TChipStream::CombineResult(IProgress& progress) {
+bool TChipStream::CombineResult(IProgress& outerProgress) {
     const int n0 = RecordCount;
     if (n0 < 2) return true;
+    TThrottledProgress progress(outerProgress);
     progress.SetLabel(kMsgCombining);
     progress.SetMax(static_cast<int64_t>(n0) * kPosCount);
 
@@ -686,78 +752,83 @@ bool TChipStream::CombineResult(IProgress& progress) {
         std::memcpy(Records(), w.Recs.data(), w.Recs.size() * kChipRecordSize);
     }
     // As SetAllChipBin with the line total kept.
-    CompoundIndicator = To32(static_cast<int64_t>(LineTotal) - RecordCount);
+    CompoundIndicator = CountRecords(Records(), static_cast<size_t>(RecordCount)).Compounds;
+    progress.Flush();
     pos_ = 0;
     UpdateHead();
     return true;
 }
 
-void TChipStream::UncombineOneBinChip(const TBinChipF& rec, TArrBinChipF& out, int depth) {
-    if (depth <= 0 || depth > kPosCount) depth = kPosCount;
-    // Codes of each expanded position, ascending; the last expanded position varies fastest.
-    uint8_t codes[kPosCount][4];
-    int counts[kPosCount];
-    size_t total = 1;
-    for (int p = 0; p < depth; ++p) {
-        int c = 0;
-        uint8_t mask = rec[p] & kFullMask;
-        for (int b = 0; b < kCodeCount; ++b)
-            if (mask & (1u << b)) codes[p][c++] = static_cast<uint8_t>(1u << b);
-        // A single code (or any high bits) stays as it is.
-        if (c == 1) codes[p][0] = rec[p];
-        counts[p] = c;
-        total *= static_cast<size_t>(c);
-    }
-    if (total == 0) return;
-    size_t base = out.size();
-    out.resize(base + total);
-    int idx[kPosCount] = {};
-    TBinChipF cur = rec;
-    for (int p = 0; p < depth; ++p) cur[p] = codes[p][0];
-    for (size_t k = 0; k < total; ++k) {
-        out[base + k] = cur;
-        // Odometer step.
-        for (int p = depth - 1; p >= 0; --p) {
-            if (++idx[p] < counts[p]) {
-                cur[p] = codes[p][idx[p]];
-                break;
-            }
-            idx[p] = 0;
-            cur[p] = codes[p][0];
-        }
-    }
+std::string TChipStream::ExpansionTooLargeText(int64_t lines) {
+    return "对不起，分解后共有 " + std::to_string(lines) + " 注，超过全部 " + std::to_string(kMaxExpandedLines) +
+           " 注：投注结果中有重复的投注，不能分解！";
 }
 
-void TChipStream::UnCombineBinChip(const TBinChipF& rec) {
+bool TChipStream::UncombineOneBinChip(const TBinChipF& rec, TArrBinChipF& out, int depth) {
+    if (static_cast<int64_t>(out.size()) + ExpandedLineCount(rec, depth) > kMaxExpandedLines) return false;
+    ForEachLine(rec, [&out](const TBinChipF& line) { out.push_back(line); }, depth);
+    return true;
+}
+
+bool TChipStream::UnCombineBinChip(const TBinChipF& rec) {
+    const int64_t n = RecordLineCount(rec);
+    if (static_cast<int64_t>(RecordCount) + n > kMaxExpandedLines) {
+        lastError_ = ExpansionTooLargeText(RecordCount + n);
+        return false;
+    }
     TArrBinChipF lines;
-    UncombineOneBinChip(rec, lines, 0);
+    ForEachLine(rec, [&lines](const TBinChipF& line) { lines.push_back(line); });
     AppendRecords(lines.data(), lines.size());
-    LineTotal = To32(static_cast<int64_t>(LineTotal) + static_cast<int64_t>(lines.size()));
+    LineTotal += static_cast<int64_t>(lines.size());
     UpdateHead();
+    return true;
 }
 
-bool TChipStream::UnCombineResult(IProgress& progress) {
+bool TChipStream::UnCombineResult(IProgress& outerProgress) {
     if (CompoundIndicator == 0) return true;
+    lastError_.clear();
+    const size_t count = static_cast<size_t>(RecordCount);
+    const TBinChipF* recs = Records();
+    // Counted before anything is expanded: a broken or duplicated set must not fill the memory.
+    const int64_t total = CountRecords(recs, count).Lines;
+    if (total > kMaxExpandedLines) {
+        lastError_ = ExpansionTooLargeText(total);
+        return false;
+    }
+    TThrottledProgress progress(outerProgress);
     progress.SetLabel(kMsgUncombining);
-    TArrBinChipF all = GetAllChipBin();
+    progress.SetMax(static_cast<int64_t>(count));
     TArrBinChipF lines;
-    lines.reserve(static_cast<size_t>(std::max<int64_t>(LineTotal, RecordCount)));
-    for (const auto& r : all) UncombineOneBinChip(r, lines, 0);
+    lines.reserve(static_cast<size_t>(total));
+    for (size_t i = 0; i < count; ++i) {
+        if (i % 256 == 0) {
+            progress.SetPos(static_cast<int64_t>(i));
+            progress.ProcessMessages();
+            if (progress.IsCancelled()) return false;  // the stream is untouched so far
+        }
+        ForEachLine(recs[i], [&lines](const TBinChipF& line) { lines.push_back(line); });
+    }
     buf_.resize(kChipHeadSize);
     RecordCount = 0;
     AppendRecords(lines.data(), lines.size());
-    StatResultLineCount();
     LineTotal = RecordCount;
     CompoundIndicator = 0;
     pos_ = 0;
     UpdateHead();
+    progress.SetPos(static_cast<int64_t>(count));
     return true;
 }
 
 namespace {
 
 // Texts one bet text expands to at most; a larger expansion is not a bet of this game.
-constexpr size_t kMaxTextExpansion = 1u << 20;
+constexpr size_t kMaxTextExpansion = static_cast<size_t>(kMaxExpandedLines);
+
+// A code typed twice in one group stands for it once: true when text[i] already appeared in the
+// group that opens at `open`.
+bool RepeatsInGroup(std::string_view text, size_t open, size_t i) {
+    return text.substr(open + 1, i - open - 1).find(text[i]) != std::string_view::npos;
+}
 
 // Number of texts the expansion gives (saturating at kMaxTextExpansion + 1).
 size_t TextExpansionCount(std::string_view text) {
@@ -772,7 +843,7 @@ size_t TextExpansionCount(std::string_view text) {
         if (close == std::string::npos || close < open) return 0;
         size_t n = 0;
         for (size_t i = open + 1; i < close; ++i)
-            if (s[i] != ' ') ++n;
+            if (s[i] != ' ' && !RepeatsInGroup(s, open, i)) ++n;
         if (n == 0) return 0;
         total *= n;
         if (total > kMaxTextExpansion) return kMaxTextExpansion + 1;
@@ -794,7 +865,7 @@ void ExpandText(const std::string& text, std::vector<std::string>& target) {
     if (close == std::string::npos || close < open) return;
     std::string head = text.substr(0, open), tail = text.substr(close + 1);
     for (size_t i = open + 1; i < close; ++i) {
-        if (text[i] == ' ') continue;
+        if (text[i] == ' ' || RepeatsInGroup(text, open, i)) continue;
         ExpandText(head + text[i] + tail, target);
     }
 }
@@ -802,7 +873,8 @@ void ExpandText(const std::string& text, std::vector<std::string>& target) {
 }  // namespace
 
 bool TChipStream::UnCombineStrs(const std::vector<std::string>& texts, std::vector<std::string>& target,
-                                bool showProgress, IProgress& progress) {
+                                bool showProgress, IProgress& outerProgress) {
+    TThrottledProgress progress(outerProgress);
     if (showProgress) {
         progress.SetLabel(kMsgUncombiningTexts);
         progress.SetMax(static_cast<int64_t>(texts.size()));
@@ -816,7 +888,7 @@ bool TChipStream::UnCombineStrs(const std::vector<std::string>& texts, std::vect
             target.push_back(t);
             continue;
         }
-        if (TextExpansionCount(t) > kMaxTextExpansion) continue;
+        if (target.size() + TextExpansionCount(t) > kMaxTextExpansion) continue;
         ExpandText(t, target);
     }
     if (showProgress) progress.SetPos(static_cast<int64_t>(texts.size()));
@@ -825,7 +897,7 @@ bool TChipStream::UnCombineStrs(const std::vector<std::string>& texts, std::vect
 
 bool TChipStream::UnCombineOneStr(std::string_view text, std::vector<std::string>& target, bool showProgress,
                                   IProgress& progress) {
-    std::vector<std::string> one{TAChipFunc::ChangeFormatDH2KH(text)};
+    std::vector<std::string> one{ChipText::CommaToBracket(text)};
     return UnCombineStrs(one, target, showProgress, progress);
 }
 
@@ -917,7 +989,7 @@ bool TChipStream::Sort(int kind, IProgress& progress, const QuestionFunc& ask) {
     std::vector<int64_t> keys(recs.size());
     for (size_t i = 0; i < recs.size(); ++i) {
         if (oddsKey)
-            keys[i] = oddsKey(TAChipFunc::ChipBin2DS(recs[i]));
+            keys[i] = oddsKey(ChipText::ValueLine(recs[i]));
         else
             keys[i] = RecordLineCount(recs[i]) * 10000;
     }

@@ -10,7 +10,10 @@
 //       12     4  compound indicator  0 when every record is a single line
 //       16    16  reserved            zero
 //       32   8*n  records             eight mask bytes each, in result order
-// All integers are 32-bit signed little-endian.
+// All integers are 32-bit signed little-endian. In memory the line total is 64-bit (32,768 full
+// compound records already stand for 2^31 lines); the header holds its low 32 bits. The compound
+// indicator is, everywhere, the number of compound records (a reader only tests it against 0).
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -38,6 +41,34 @@ inline constexpr const char* kMsgScoreOddsEmpty = "本期波胆赔率数据为�
 inline constexpr const char* kMsgGoalOddsEmpty = "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？";
 // Marker in the first line of a formatted result report.
 inline constexpr const char* kFormatReportMarker = "Quelmar";
+
+// Result file formats, chosen by the file name's extension (one rule for reading and writing):
+// ".txt" and ".zc" the plain text file (one record per line), ".jsm" a media result list (read
+// only: the stream cannot be written in that form), anything else the binary stream.
+enum class TResultFileFormat { Text, Media, Binary };
+TResultFileFormat ResultFileFormatForPath(const std::string& path);
+bool IsWritableResultFormat(TResultFileFormat format);
+// The formats a result set can be saved in, for save dialogs: caption and extensions.
+struct TResultFileType {
+    TResultFileFormat Format;
+    const char* Caption;     // "投注结果文本文件"
+    const char* Extensions;  // "*.txt *.zc"
+};
+const std::vector<TResultFileType>& WritableResultFileTypes();
+inline constexpr const char* kMsgMediaNotWritable = "对不起，投注结果不能保存为媒体文件（.jsm）！";
+
+// Size caps of result files read from disk: all 65,536 lines take 512 KiB in the binary stream
+// and about 650 KiB as text; the caps leave room for compound records and formatted reports.
+constexpr std::size_t kMaxBinaryResultBytes = 1u << 20;
+constexpr std::size_t kMaxTextResultBytes = 4u << 20;
+
+// A line of a text result file that was not read (line number from 1, the line as it stood).
+struct TSkippedLine {
+    int Line = 0;
+    std::string Text;
+};
+// "跳过了 N 行无法识别的内容：" and the first few lines, each quoted at most 80 characters; "" for none.
+std::string SkippedLinesText(const std::vector<TSkippedLine>& skipped, size_t shown = 5);
 
 // Raised for a record index outside 0..record count.
 class EChipRange : public std::out_of_range {
@@ -95,7 +126,7 @@ public:
     TChipStreamBase& operator=(const TChipStreamBase&) = default;
 
     // Header fields, written back into the buffer by UpdateHead.
-    int32_t LineTotal = 0;
+    int64_t LineTotal = 0;
     int32_t RecordCount = 0;
     int32_t RecordSize = kChipRecordSize;
     int32_t CompoundIndicator = 0;
@@ -124,10 +155,13 @@ public:
     // through the message sink.
     bool IsResultExists(bool warn = false) const;
 
-    // Plain result text reader: trimmed lines, empty ones skipped; longer than width characters is
-    // a compound text, width - 1 or width characters a single line; a shorter line ends reading.
+    // Plain result text reader: trimmed lines, empty ones skipped. A line that is a bet of eight
+    // positions is a single line when every position holds one code, else a compound text (a
+    // line with '*' or brackets is always compound); any other line is skipped and, when skipped
+    // is given, listed there (reading goes on after it).
     static void LoadStandardResultFile(const std::vector<std::string>& lines, TStrArrayChip& singles,
-                                       TStrArrayChip& compounds, int width = kPosCount);
+                                       TStrArrayChip& compounds, int width = kPosCount,
+                                       std::vector<TSkippedLine>* skipped = nullptr);
 
     // The whole buffer (header and records) and the records.
     const uint8_t* Memory() const { return buf_.data(); }
@@ -144,8 +178,10 @@ public:
 protected:
     void ReadHead();          // header fields from the first 32 bytes
     void ResizeRecords(int64_t count);  // buffer := header + count records
-    // Checks the header of a binary result file of fileSize bytes; "" when sound, else the reason.
-    static std::string CheckBinary(const uint8_t* head, size_t headSize, uint64_t fileSize);
+    // Checks a whole binary result file: the header against the file size, every record against
+    // the code range (masks 1..15), and the compound indicator against the records. "" when sound,
+    // else the reason; lineTotal is then the total recomputed from the records.
+    static std::string CheckBinary(const std::string& bytes, int64_t& lineTotal);
     bool LoadBinaryFile(const std::string& name);  // checked; the stream is kept on failure
 
     std::string fileName_;
@@ -176,7 +212,7 @@ public:
 
     TArrBinChipF GetAllChipBin() const;
     // Replaces the content. With lineTotal >= 0: line total := lineTotal and compound indicator :=
-    // lineTotal - record count; a negative lineTotal keeps both.
+    // the number of compound records; a negative lineTotal keeps both.
     void SetAllChipBin(const TArrBinChipF& recs, int64_t lineTotal);
     void SetAllChipBin(const TBinChipF* recs, size_t count, int64_t lineTotal);
 
@@ -199,16 +235,18 @@ public:
 
     // ".txt" writes the plain text file, anything else the binary stream (atomically).
     virtual bool SaveToFile(const std::string& name);
-    // Missing file: nothing, 0. ".txt"/".zc": text result file; ".jsm": media result file; else
-    // binary. Returns the line total, or -1 when the file cannot be read (LastError() says why;
-    // the stream is unchanged).
+    // Missing file: nothing, 0. Otherwise by ResultFileFormatForPath. Returns the line total, or -1
+    // when the file cannot be read (LastError() says why; the stream is unchanged). Lines of a text
+    // file that were skipped are listed in SkippedLines().
     virtual int64_t LoadFromFile(const std::string& name);
+    const std::vector<TSkippedLine>& SkippedLines() const { return skipped_; }
     bool SaveToTxtFile(const std::string& name) const;
     bool SaveToBinFile(const std::string& name);
     int64_t LoadFromTxtFile(const std::string& name);
     int64_t LoadFromBinFile(const std::string& name);
     virtual int64_t LoadFromMediaFile(const std::string& name);
     // Replaces the content by single lines first, then compound texts (as the text loaders do).
+    // A text that is not a bet of eight positions is left out (and listed in SkippedLines()).
     void SetSinglesAndCompounds(const TStrArrayChip& singles, const TStrArrayChip& compounds);
 
     // Formatted report (written by the print window) and its reader; media bet lists.
@@ -221,12 +259,18 @@ public:
     // Merges lines into compound records. Returns false when cancelled (the stream unchanged).
     virtual bool CombineResult(IProgress& progress = NullProgress());
     // Expands every compound record into its lines (nothing when the compound indicator is 0).
+    // Returns false, with the stream unchanged, when cancelled or when the expansion would give
+    // more than 65,536 lines (LastError() says so: such a set holds lines more than once).
     virtual bool UnCombineResult(IProgress& progress = NullProgress());
-    // Appends the lines of the record to the stream.
-    void UnCombineBinChip(const TBinChipF& rec);
-    // Appends the lines of the record to out, expanding only positions 1..depth (0 = all 8).
-    static void UncombineOneBinChip(const TBinChipF& rec, TArrBinChipF& out, int depth = 0);
-    // Expands bracket texts into single-line texts. False when cancelled.
+    // Appends the lines of the record to the stream; false (nothing appended) past the cap above.
+    bool UnCombineBinChip(const TBinChipF& rec);
+    // Appends the lines of the record to out, expanding only positions 1..depth (0 = all 8);
+    // false (nothing appended) when out would then hold more than 65,536 lines.
+    static bool UncombineOneBinChip(const TBinChipF& rec, TArrBinChipF& out, int depth = 0);
+    // The message for an expansion of `lines` lines past the cap.
+    static std::string ExpansionTooLargeText(int64_t lines);
+    // Expands bracket texts into single-line texts. False when cancelled; a text that would give
+    // more than 65,536 lines is left out.
     static bool UnCombineStrs(const std::vector<std::string>& texts, std::vector<std::string>& target,
                               bool showProgress, IProgress& progress = NullProgress());
     static bool UnCombineOneStr(std::string_view text, std::vector<std::string>& target, bool showProgress,
@@ -242,6 +286,14 @@ public:
 
 private:
     void AppendRecords(const TBinChipF* recs, size_t count);
+    std::vector<TSkippedLine> skipped_;
 };
+
+// Line total and compound-record count of a run of records (64-bit: no wrap).
+struct TRecordTotals {
+    int64_t Lines = 0;
+    int32_t Compounds = 0;
+};
+TRecordTotals CountRecords(const TBinChipF* recs, size_t count);
 
 }  // namespace qzd

@@ -26,6 +26,31 @@ public:
 // A progress sink that shows nothing and honours the shared cancel flag.
 IProgress& NullProgress();
 
+// Passes a long loop's progress on to another sink at most once per interval. Label and maximum
+// go through at once; positions and message processing only when the interval has passed since
+// the last one that went through (the desktop app hands each to the user-interface thread and
+// waits, so a loop that reported every few hundred steps spent its time waiting). The cancel
+// question is always passed on: it only reads a flag.
+class TThrottledProgress : public IProgress {
+public:
+    explicit TThrottledProgress(IProgress& inner, int intervalMs = 50);
+    void SetLabel(const std::string& text) override { inner_.SetLabel(text); }
+    void SetMax(int64_t max) override;
+    void SetPos(int64_t pos) override;
+    void ProcessMessages() override;
+    bool IsCancelled() const override { return inner_.IsCancelled(); }
+    // Passes on the last position held back, so the bar ends where the loop ended.
+    void Flush();
+
+private:
+    IProgress& inner_;
+    int64_t intervalNs_;
+    int64_t lastPosNs_ = 0;
+    int64_t lastMsgNs_ = 0;
+    int64_t max_ = 0;
+    int64_t pending_ = -1;
+};
+
 // A question the engine asks the user (yes/no). A window shows a message box; the CLI answers
 // from --yes/--no. Returns true for "yes".
 using QuestionFunc = std::function<bool(const std::string& text)>;

@@ -29,6 +29,7 @@
 
 #include "CoverSearch.h"
 #include "chip/CoverTable.h"
+#include "shell/TextFile.h"
 
 using namespace covergen;
 
@@ -764,9 +765,7 @@ bool Generator::WriteReport() {
         std::error_code ec;
         std::filesystem::create_directories(rp.parent_path(), ec);
     }
-    std::ofstream f(opt_.report, std::ios::binary | std::ios::trunc);
-    f << o.str();
-    if (!f) {
+    if (!qzd::WriteFileAtomic(opt_.report, o.str())) {
         std::fprintf(stderr, "covergen: cannot write %s\n", opt_.report.c_str());
         return false;
     }

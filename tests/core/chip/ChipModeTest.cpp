@@ -51,10 +51,10 @@ TEST(ChipModes, DanTuoWritesCompoundRecordsInSubsetOrder) {
     // Position 1: first choice 3, others 1 and 0; position 2: first 2, other 0.
     EXPECT_EQ(g.Run("310,20,1,1,1,1,1,1", kModeDanTuo, "7-8"), 1 + 2 + 1);
     EXPECT_EQ(Texts(g.stream), (std::vector<std::string>{"30111111", "(01)2111111", "32111111"}));
-    // Three records for four lines: the compound indicator is the record count.
+    // Three records for four lines: the compound indicator counts the one compound record.
     EXPECT_EQ(g.stream.LineTotal, 4);
     EXPECT_EQ(g.stream.RecordCount, 3);
-    EXPECT_EQ(g.stream.CompoundIndicator, 3);
+    EXPECT_EQ(g.stream.CompoundIndicator, 1);
 }
 
 TEST(ChipModes, FzDanTuoKeepsSubsetsInsideEveryGroup) {
@@ -134,7 +134,12 @@ TEST(ChipModes, ValidateMessages) {
         EXPECT_EQ(c.GetChipMsg(), kMsgChipSetIncomplete) << mode;
     }
     c.ChipMode = kModeDanTuo;
+    c.ChipSet = "2-6";
     EXPECT_TRUE(c.Validate());
+    // Settings that do not read are caught here already, for every mode.
+    c.ChipSet = "";
+    EXPECT_FALSE(c.Validate());
+    EXPECT_EQ(c.GetChipMsg().rfind(kMsgChipSetWrong, 0), 0u) << c.GetChipMsg();
 
     c.Chip = "0,1,2,3,0,1,2,30";
     c.ChipMode = kModeCoolImmit;
@@ -161,8 +166,8 @@ TEST(ChipModes, FailuresLeaveTheResultSetAsItWas) {
         {"01,01,0,0,0,0,0,0", kModeFzDanTuo, "YYYYnnnn", kMsgChipSetWrong},
         {"01,01,0,0,0,0,0,0", kModeDieJia, flags32.substr(1) + ":1-3", kMsgChipSetWrong},
         {"01,01,0,0,0,0,0,0", kModeDieJia, flags32 + ":a-3", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeDanShrink, "中8保7", kMsgChipRunFailed},
-        {"01,01,0,0,0,0,0,0", "智能胆拖", "", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeDanShrink, "中8保7", kMsgChipSetWrong},
+        {"01,01,0,0,0,0,0,0", "智能胆拖", "", "对不起，[投注] 投注方式 的值“智能胆拖”"},
         {"", kModeQuanPL, "", kMsgChipWrong},
         {"01,01,0,0,0,0,0,x", kModeQuanPL, "", "(01)(01)00000x 包含非法字符：x"},
         {"01,01,0,0,0,0,0", kModeQuanPL, "", "(01)(01)00000 包含 7 场比赛结果！"},

@@ -5,73 +5,20 @@
 #include <random>
 
 #include "ChipTestUtil.h"
+#include "PlainShrink.h"
 
 namespace qzd {
 namespace {
 
 using chiptest::AllLines;
+using chiptest::PlainCover;
+using chiptest::PlainGreedy;
 using chiptest::Fill;
 using chiptest::Rec;
 using chiptest::Row;
 using chiptest::ScratchDir;
 using chiptest::Texts;
 using chiptest::WriteTable;
-
-int Dist(const TBinChipF& a, const TBinChipF& b) {
-    int d = 0;
-    for (int p = 0; p < kPosCount; ++p) d += (a[p] & b[p]) == 0;
-    return d;
-}
-
-// The greedy shrink step by step: every round visits every line.
-TArrBinChipF PlainGreedy(const TArrBinChipF& a, int k) {
-    const size_t n = a.size();
-    std::vector<bool> removed(n), centre(n);
-    size_t c = 0;
-    int t = 8;
-    while (t >= k) {
-        centre[c] = true;
-        bool moved = false;
-        size_t next = c;
-        for (size_t i = 0; i < n; ++i) {
-            if (removed[i] || centre[i]) continue;
-            int d = Dist(a[c], a[i]);
-            if (d <= k)
-                removed[i] = true;
-            else if (d > t) {
-                next = i;
-                moved = true;
-            }
-        }
-        if (moved)
-            c = next;
-        else
-            --t;
-    }
-    TArrBinChipF out;
-    for (size_t i = 0; i < n; ++i)
-        if (!removed[i]) out.push_back(a[i]);
-    return out;
-}
-
-// The matrix cover step by step: every matrix line against the uncovered lines, last to first.
-TArrBinChipF PlainCover(const TArrBinChipF& a, const TArrBinChipF& m, int k, bool& allCovered) {
-    std::vector<bool> covered(a.size());
-    TArrBinChipF out;
-    for (const auto& line : m) {
-        bool used = false;
-        for (size_t i = a.size(); i-- > 0;) {
-            if (covered[i]) continue;
-            if (Dist(line, a[i]) <= k) {
-                covered[i] = true;
-                used = true;
-            }
-        }
-        if (used) out.push_back(line);
-    }
-    allCovered = std::find(covered.begin(), covered.end(), false) == covered.end();
-    return out;
-}
 
 TArrBinChipF RandomLines(std::mt19937& rng, size_t n, int codesPerPos) {
     std::uniform_int_distribution<int> code(0, codesPerPos - 1);
@@ -144,14 +91,17 @@ TEST(GreedyShrink, KeptLinesCoverTheWholeSpace) {
 class CancelAt : public IProgress {
 public:
     explicit CancelAt(int n) : left_(n) {}
-    void ProcessMessages() override {
+    // Counted at the cancel question: the only call a checkpoint always passes on (progress and
+    // message processing are throttled by time).
+    bool IsCancelled() const override {
         if (--left_ <= 0) UserCancelFlag().store(true);
+        return IProgress::IsCancelled();
     }
     int64_t max = -1;
     void SetMax(int64_t m) override { max = m; }
 
 private:
-    int left_;
+    mutable int left_;
 };
 
 TEST(GreedyShrink, CancelLeavesTheResultSet) {

@@ -99,6 +99,8 @@ TEST(CoverTableTest, WriterRefusesWhatTheReaderWouldReject) {
         {"no rows", {{2, {}}}},
         {"group 3 in a two-way slot", {{2, {Row({3})}}}},
         {"group 0 in a single slot", {{3, {Row({1, 0})}}}},
+        {"a row twice", {{6, {Row({1, 1}), Row({2, 1}), Row({1, 1})}}}},
+        {"more rows than the shape has points", {{2, {Row({1}), Row({2}), Row({1}) | 0x10000u}}}},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(BuildCoverTable(c.shapes, "", &err).empty()) << c.what;
@@ -128,6 +130,17 @@ TEST(CoverTableTest, RejectsBrokenFiles) {
         {"group 0", [&] { auto b = good; SetU32(b, 1940, Row({0, 1})); return b; }()},
         {"group 3 in the two-way slot", [&] { auto b = good; SetU32(b, 1944, Row({1, 3})); return b; }()},
         {"group 2 in a single slot", [&] { auto b = good; SetU32(b, 1948, Row({1, 1, 2})); return b; }()},
+        // The same row again (the unread high bits do not make it another row).
+        {"repeated row", [&] { auto b = good; SetU32(b, 1948, Row({1, 1}) | 0xABCD0000u); return b; }()},
+        // 100,000 identical rows of the one-point shape: more rows than the shape has points.
+        {"rows beyond the points", [] {
+             std::string b(kCoverIndexEnd + 4 * 100000, '\0');
+             SetU32(b, 32, 1);
+             SetU32(b, 36, 100000);
+             SetU32(b, 40, kCoverIndexEnd + 1);
+             for (int r = 0; r < 100000; ++r) SetU32(b, kCoverIndexEnd + 4 * r, Row({}));
+             return b;
+         }()},
     };
     for (const auto& c : cases) {
         TCoverTable t;

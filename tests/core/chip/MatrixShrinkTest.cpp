@@ -97,7 +97,7 @@ TEST_F(StandardShrink, AppliesTheRowsOfTheShape) {
     EXPECT_EQ(Run("3,3,3,3,3,3,3,0123", kModeShrink, "中8保7"), 3);
     EXPECT_EQ(Texts(stream), (std::vector<std::string>{"33333330", "3333333(23)"}));
     EXPECT_EQ(stream.RecordCount, 2);
-    EXPECT_EQ(stream.CompoundIndicator, 2);
+    EXPECT_EQ(stream.CompoundIndicator, 1);  // one compound record
 
     // The three-way position takes slot 1 even after the two-way one.
     EXPECT_EQ(Run("01,1,1,1,1,1,1,012", kModeShrink, "中8保7"), 1);

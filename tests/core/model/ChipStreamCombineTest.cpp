@@ -6,44 +6,15 @@
 #include <set>
 
 #include "ModelTestUtil.h"
+#include "PlainCombine.h"
 #include "model/ChipStream.h"
 
 namespace qzd {
 namespace {
 
+using test::ReferenceCombine;
 using test::Rec;
 using test::Texts;
-
-// The merge as it is defined: for every position, compare each record (from the back) with the
-// earlier ones on the other seven positions, merge it into the first equal one found going down,
-// and move the last record into its slot. Quadratic; the stream must give exactly this.
-TArrBinChipF ReferenceCombine(TArrBinChipF a) {
-    size_t n = a.size();
-    if (n < 2) return a;
-    for (int p = 0; p < kPosCount; ++p) {
-        std::vector<uint8_t> s(n);
-        for (size_t i = 0; i < n; ++i) {
-            s[i] = a[i][p];
-            a[i][p] = 15;
-        }
-        const size_t start = n;
-        for (size_t a_ = start - 1; a_ >= 1; --a_) {
-            for (size_t j = a_; j-- > 0;) {
-                if (a[j] == a[a_]) {
-                    s[j] |= s[a_];
-                    a[a_] = a[n - 1];
-                    s[a_] = s[n - 1];
-                    --n;
-                    break;
-                }
-            }
-        }
-        for (size_t i = 0; i < n; ++i) a[i][p] = s[i];
-        a.resize(n);
-        s.resize(n);
-    }
-    return a;
-}
 
 TArrBinChipF Combined(const TArrBinChipF& recs, int64_t lineTotal = -1) {
     TChipStream s;
@@ -71,11 +42,12 @@ TEST(ChipStreamCombineTest, SmallKnownMerges) {
     for (const auto& c : cases) {
         TChipStream s;
         for (auto& t : c.in) s.Add(t);
-        int32_t total = s.LineTotal;
+        int64_t total = s.LineTotal;
         ASSERT_TRUE(s.CombineResult());
         EXPECT_EQ(Texts(s), c.out) << c.in.front();
         EXPECT_EQ(s.LineTotal, total);  // kept as it was
-        EXPECT_EQ(s.CompoundIndicator != 0, s.RecordCount != total);
+        // The compound indicator counts the compound records.
+        EXPECT_EQ(s.CompoundIndicator, CountRecords(s.Records(), s.RecordCount).Compounds);
     }
 }
 
@@ -172,15 +144,16 @@ TEST(ChipStreamCombineTest, ExpandingARecordListsItsLinesPositionOneSlowest) {
 
 TEST(ChipStreamCombineTest, UnCombineResultExpandsEveryRecordInOrder) {
     TChipStream s;
-    s.Add("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)");
+    s.Add("(0123)(0123)(0123)(0123)(0123)(0123)(0123)0");
     s.Add("01230123");
     ASSERT_TRUE(s.UnCombineResult());
-    ASSERT_EQ(s.RecordCount, kLineCount + 1);
-    EXPECT_EQ(s.LineTotal, kLineCount + 1);
+    const int n = kLineCount / 4;
+    ASSERT_EQ(s.RecordCount, n + 1);
+    EXPECT_EQ(s.LineTotal, n + 1);
     EXPECT_EQ(s.CompoundIndicator, 0);
     const TBinChipF* recs = s.Records();
-    for (int i = 0; i < kLineCount; ++i) ASSERT_EQ(recs[i], MasksOfId(i)) << i;
-    EXPECT_EQ(test::Text(recs[kLineCount]), "01230123");
+    for (int i = 0; i < n; ++i) ASSERT_EQ(recs[i], MasksOfId(4 * i)) << i;
+    EXPECT_EQ(test::Text(recs[n]), "01230123");
 
     // With the compound indicator at 0 nothing happens, whatever the records hold.
     TChipStream t;

@@ -159,7 +159,7 @@ TEST(ChipStreamSortTest, RandSortShufflesAndKeepsTheTotals) {
     EXPECT_EQ(std::multiset<std::string>(after.begin(), after.end()),
               std::multiset<std::string>(before.begin(), before.end()));
     EXPECT_EQ(s.LineTotal, 1234);
-    EXPECT_EQ(s.CompoundIndicator, 1234 - kLineCount);
+    EXPECT_EQ(s.CompoundIndicator, 0);  // no compound records
     TChipStream empty;
     EXPECT_TRUE(empty.RandSort());
 }

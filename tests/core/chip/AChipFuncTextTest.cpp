@@ -221,7 +221,8 @@ TEST(AChipFuncText, LongAndOddTextNeverBreaks) {
     }
     std::string huge(1 << 20, '(');
     EXPECT_EQ(TAChipFunc::ChipStr2Bin(huge), TBinChipF{});
-    EXPECT_EQ(TAChipFunc::ValidateChip(huge), huge + " 包含 0 场比赛结果！");
+    // The message quotes the text's first 80 characters only.
+    EXPECT_EQ(TAChipFunc::ValidateChip(huge), std::string(80, '(') + "… 包含 0 场比赛结果！");
     std::string many(100000, '1');
     EXPECT_EQ(TAChipFunc::ChipStr2Bin(many), (TBinChipF{2, 2, 2, 2, 2, 2, 2, 2}));
     EXPECT_EQ(TAChipFunc::LeftChip(many, 3), "111");
