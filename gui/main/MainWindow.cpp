@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -166,7 +167,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     split->addWidget(BuildChipColumn());
     split->addWidget(BuildFilterColumn());
     split->addWidget(BuildResultColumn());
-    split->setStretchFactor(0, 4);
+    // The filter column holds the widest rows; it gets the largest share.
+    split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 4);
     split->setStretchFactor(2, 3);
     setCentralWidget(split);
@@ -415,6 +417,10 @@ QWidget* TfrmMain::BuildChipColumn() {
     head->addWidget(MenuButton(QStringLiteral("投注操作"), mnuChip, "btnChipMenu"));
     lay->addLayout(head);
 
+    // The middle of the column scrolls on low screens; header and footer (投注 >>) stay in view.
+    auto* body = new QWidget;
+    auto* bodyLay = new QVBoxLayout(body);
+    bodyLay->setContentsMargins(0, 0, 0, 0);
     auto* issueRow = new QHBoxLayout;
     issueRow->addWidget(new QLabel(QStringLiteral("彩票期号：")));
     cbxIssue = new QComboBox;
@@ -425,19 +431,26 @@ QWidget* TfrmMain::BuildChipColumn() {
     lblDeadline = new QLabel;
     lblDeadline->setObjectName("lblDeadline");
     issueRow->addWidget(lblDeadline, 1);
-    lay->addLayout(issueRow);
+    bodyLay->addLayout(issueRow);
     connect(cbxIssue, &QComboBox::currentTextChanged, this, [this] { IssueChanged(); });
 
     fraChip = new TfraLotFsChip;
     fraChip->setFrameShape(QFrame::StyledPanel);
-    lay->addWidget(fraChip);
+    bodyLay->addWidget(fraChip, 1);
     connect(fraChip, &TfraLotFsChip::inputRequested, this, [this] { InputChip(); });
 
     pgcChipMode = new TfraChipMode;
     pgcChipMode->CurrentChip = [this] { return fraChip->GetChip(); };
     pgcChipMode->CurrentIssue = [this] { return S(cbxIssue->currentText().trimmed()); };
-    lay->addWidget(pgcChipMode);
-    lay->addStretch(1);
+    bodyLay->addWidget(pgcChipMode);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("scrChip");
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Never narrower than its content: low screens scroll it up and down only.
+    scroll->setMinimumWidth(body->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    lay->addWidget(scroll, 1);
 
     auto* foot = new QHBoxLayout;
     foot->addWidget(new QLabel(QStringLiteral("投注方式：")));
@@ -506,7 +519,9 @@ QWidget* TfrmMain::BuildSupPage(int page) {
         connect(row.btn, &QPushButton::clicked, this, [this, n] { OpenFilterRow(supRows[n]); });
     }
     g->setColumnStretch(1, 1);
-    g->setRowStretch(r, 1);
+    // Tall pages spread the rows instead of leaving the room below them empty.
+    for (int i = 1; i < r; ++i) g->setRowStretch(i, 1);
+    g->setRowStretch(r, 0);
     auto* scroll = new QScrollArea;
     scroll->setWidget(w);
     scroll->setWidgetResizable(true);
@@ -586,6 +601,8 @@ QWidget* TfrmMain::BuildFilterColumn() {
     commScroll->setWidget(frmCommFlt);
     commScroll->setWidgetResizable(true);
     commScroll->setFrameShape(QFrame::NoFrame);
+    commScroll->setMinimumWidth(frmCommFlt->minimumSizeHint().width() +
+                                commScroll->verticalScrollBar()->sizeHint().width());
     pgcFilter->addTab(commScroll, QStringLiteral("常规"));
     pgcFilter->addTab(BuildSupPage(0), QStringLiteral("高级A"));
     pgcFilter->addTab(BuildSupPage(1), QStringLiteral("高级B"));
@@ -688,6 +705,12 @@ QWidget* TfrmMain::BuildResultColumn() {
     bar->addStretch(1);
     bar->addWidget(btnNext);
     lay->addLayout(bar);
+    // The page buttons may shrink to their text, so the column fits beside the others on a
+    // 1024-pixel screen.
+    for (auto* b : {btnPrev, btnGo, btnNext}) {
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    }
     connect(btnPrev, &QPushButton::clicked, this, [this] { GoPage(-1); });
     connect(btnNext, &QPushButton::clicked, this, [this] { GoPage(1); });
     connect(btnGo, &QPushButton::clicked, this, [this] { GoPage(0); });
