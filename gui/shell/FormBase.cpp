@@ -74,15 +74,23 @@ void WriteControls(TExtIniFile& ini, QWidget* root, const std::string& sec) {
 }
 }  // namespace
 
+TIniBatch::TIniBatch(TExtIniFile* ini) : ini_(ini) {
+    if (!ini_) return;
+    autoSave_ = ini_->AutoSave();
+    ini_->SetAutoSave(false);
+}
+
+TIniBatch::~TIniBatch() {
+    if (!ini_) return;
+    ini_->SetAutoSave(autoSave_);
+    if (autoSave_) ini_->Save();
+}
+
 void SaveWinState(QWidget* root, const QString& section) {
     TExtIniFile* ini = WinStateIni();
     if (!ini || !root) return;
-    // Every control goes into the lines in memory; the file is then written once for the window.
-    const bool autoSave = ini->AutoSave();
-    ini->SetAutoSave(false);
+    TIniBatch batch(ini);  // one write of the file for the whole window
     WriteControls(*ini, root, S(section));
-    ini->SetAutoSave(autoSave);
-    if (autoSave) ini->Save();
 }
 
 TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) {
