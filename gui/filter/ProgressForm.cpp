@@ -34,8 +34,11 @@ public:
     void SetPos(int64_t pos) override {
         RunOnUi([&] { w_->SetPosition(pos); });
     }
+    // A run on the user-interface thread lets events through at its checkpoints; user input only
+    // once the window shows (it then blocks the other windows).
     void ProcessMessages() override {
-        if (QThread::currentThread() == qApp->thread()) QApplication::processEvents();
+        if (QThread::currentThread() != qApp->thread()) return;
+        QApplication::processEvents(w_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
 
 private:
@@ -99,8 +102,17 @@ IProgress& TfrmProgress::Progress() { return *adapter_; }
 
 void TfrmProgress::ProgressShow() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    show();
     SetInfo(QStringLiteral("准备"));
+    // Shown only when the run lasts: the timer fires at one of the run's checkpoints.
+    pendingShow_ = true;
+    QTimer::singleShot(ShowDelayMs(), this, [this] {
+        if (pendingShow_) show();
+    });
+}
+
+void TfrmProgress::hideEvent(QHideEvent* e) {
+    pendingShow_ = false;
+    TfrmBase::hideEvent(e);
 }
 
 void TfrmProgress::SetInfo(const QString& text) { lblInfo->setText(QStringLiteral("正在") + text + QStringLiteral("，请稍等...")); }
@@ -152,6 +164,7 @@ void TfrmProgress::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    pendingShow_ = false;
     Animate1->hide();
     pb->show();
     btnCancel->show();

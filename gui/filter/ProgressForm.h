@@ -30,6 +30,7 @@ public:
     // Whether a run is under way (a second one is refused).
     static bool Running();
 
+    // Shows the window for a run on the user-interface thread (after the show delay).
     void ProgressShow();
     // "正在" + text + "，请稍等..."
     void SetInfo(const QString& text);
@@ -75,6 +76,7 @@ protected:
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     explicit TfrmProgress(QWidget* parent = nullptr);
@@ -86,6 +88,7 @@ private:
     bool running_ = false;
     bool workEnded_ = false;
     bool shownInRun_ = false;
+    bool pendingShow_ = false;
     TStep cancel_;
     class Adapter;
     Adapter* adapter_ = nullptr;

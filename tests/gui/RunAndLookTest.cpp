@@ -69,6 +69,21 @@ private slots:
         QVERIFY(!visibleAtEnd);
     }
 
+    // A run on the user-interface thread (shrinking) shows the window only when it lasts.
+    void uiThreadRunShowsOnlyWhenItLasts() {
+        TfrmProgress* p = TfrmProgress::frmProgress();
+        TfrmProgress::ShowDelayMs() = 5000;
+        p->ProgressShow();
+        QCoreApplication::processEvents();
+        QVERIFY(!p->isVisible());
+        p->close();
+        TfrmProgress::ShowDelayMs() = 10;
+        p->ProgressShow();
+        QTRY_VERIFY(p->isVisible());
+        p->close();
+        QVERIFY(!p->isVisible());
+    }
+
     // 取消 is offered in a busy run too, and stops a run that polls the flag.
     void busyRunsCanBeCancelled() {
         TfrmProgress* p = TfrmProgress::frmProgress();
