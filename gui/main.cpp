@@ -4,11 +4,14 @@
 #include <QSplashScreen>
 
 #include "main/MainWindow.h"
+#include "shell/AppLook.h"
 #include "shell/AppPaths.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     app.setApplicationName("VantorKetrova");
+    qzd::gui::InstallQtChinese(app);
+    app.setWindowIcon(qzd::gui::AppIcon());
     // Application folder (portable: the executable's folder) with the shipped data in place.
     qzd::PrepareAppFolder();
     // Splash: soft/splash.jpg of the application folder; blank when the picture is missing.

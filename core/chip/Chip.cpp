@@ -91,9 +91,9 @@ struct TGroupSet {
     TRange Range;
 };
 
-// Groups "flags:min-max" separated by ';' (empty pieces are skipped). Every group needs exactly
-// flagCount flags.
-std::vector<TGroupSet> ReadFZSet(std::string_view text, size_t flagCount) {
+// Groups "flags:min-max" separated by ';' (empty pieces are skipped). A group holds at most
+// flagCount flags (a missing flag is 'n'); with exact it needs all of them.
+std::vector<TGroupSet> ReadFZSet(std::string_view text, size_t flagCount, bool exact) {
     std::vector<TGroupSet> groups;
     size_t start = 0;
     while (start <= text.size()) {
@@ -104,11 +104,12 @@ std::vector<TGroupSet> ReadFZSet(std::string_view text, size_t flagCount) {
         if (piece.empty()) continue;
         size_t colon = piece.find(':');
         std::string_view flags = colon == std::string_view::npos ? piece : TrimView(piece.substr(0, colon));
-        if (colon == std::string_view::npos || flags.size() != flagCount)
-            BadSetting(text, "中的分组条件“" + QuoteForMessage(piece) + "”应为 " + std::to_string(flagCount) +
-                                 " 个 Y/n 标志、冒号和“最小-最大”。");
+        if (colon == std::string_view::npos || flags.size() > flagCount || (exact && flags.size() != flagCount))
+            BadSetting(text, "中的分组条件“" + QuoteForMessage(piece) + "”应为" + (exact ? "" : "至多 ") +
+                                 std::to_string(flagCount) + " 个 Y/n 标志、冒号和“最小-最大”。");
         TGroupSet g;
         g.Flags = std::string(flags);
+        g.Flags.resize(flagCount, 'n');
         g.Range = ReadRange(piece.substr(colon + 1));
         groups.push_back(std::move(g));
     }
@@ -302,7 +303,10 @@ int TChipBase::Execute() {
             total = DoImmit();
         else if (ChipMode == kModeQuanPL)
             total = DoQuanPL();
-    } catch (const std::exception& e) {  // settings that do not read, a question that failed
+    } catch (const ESettingsError&) {  // settings that do not read end with the run's own message
+        FOut.clear();
+        return Fail(kMsgChipRunFailed);
+    } catch (const std::exception& e) {  // a question that failed
         FOut.clear();
         return Fail(e.what());
     }
@@ -338,7 +342,7 @@ int TChipBase::DoDanTuo() {
             if (SubsetRecord(v, f, o, rec)) total += AddOut(rec);
         }
     } else {
-        std::vector<TGroupSet> groups = ReadFZSet(ChipSet, kPosCount);
+        std::vector<TGroupSet> groups = ReadFZSet(ChipSet, kPosCount, false);
         std::vector<unsigned> masks;
         for (const auto& g : groups) {
             unsigned m = 0;
@@ -413,7 +417,7 @@ struct TDieJiaGroup {
 // the group is 'Y'; a position without such codes takes none.
 std::vector<TDieJiaGroup> PreDieJia(std::string_view settings, const TStrArrayChip& posTexts) {
     std::vector<TDieJiaGroup> groups;
-    for (const auto& g : ReadFZSet(settings, kPosCount * 4)) {
+    for (const auto& g : ReadFZSet(settings, kPosCount * 4, true)) {
         TDieJiaGroup d;
         for (int k = 0; k < kPosCount; ++k) {
             const std::string text = k < static_cast<int>(posTexts.size()) ? posTexts[k] : std::string();

@@ -1,4 +1,5 @@
 #include "chip/ChipShrink.h"
+#include "shell/ShareFunc.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,9 +364,7 @@ std::string ShrinkResultText(const std::string& beforeLabel, int result, double 
         text = kMsgShrinkCancelled;
     else
         text = "缩水处理前：" + beforeLabel + " 注\r\n缩水处理后：" + std::to_string(result) + " 注";
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.8g", seconds);
-    return text + "\r耗时：" + buf + "秒";
+    return text + "\r耗时：" + FormatSeconds(seconds);
 }
 
 }  // namespace qzd

@@ -7,6 +7,7 @@
 
 #include "filter/CommFilter.h"
 #include "model/ChipStream.h"
+#include "shell/ShareFunc.h"
 
 namespace qzd {
 
@@ -76,7 +77,7 @@ bool FilterExecutePrepare(const TChipStream& result, TFilterFactoryBase& filters
 std::string FilterRunMessage(const std::string& beforeText, int64_t kept, int64_t elapsedMs) {
     std::string msg = "过滤前为：" + beforeText + " 注。" + "\r\n";
     msg += "过滤后为：" + std::to_string(kept) + " 注。";
-    msg += "\r过滤耗时：" + fmt::format("{:.8g}", static_cast<double>(elapsedMs) / 1000.0) + " 秒";
+    msg += "\r过滤耗时：" + FormatSeconds(static_cast<double>(elapsedMs) / 1000.0);
     if (kept == 0) {
         msg += "\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！";
     } else {

@@ -156,6 +156,11 @@ bool TFilterFactoryBase::IsDelete(std::string_view line) {
 
 bool TFilterFactoryBase::SaveToFile(const std::string& path) const {
     TExtIniFile ini(path, false);
+    SaveToIni(ini);
+    return ini.Save();
+}
+
+void TFilterFactoryBase::SaveToIni(TExtIniFile& ini) const {
     ini.EraseSection(kFltSection);
     ini.EraseSection(kCanErrSection);
     std::string adv;
@@ -172,13 +177,17 @@ bool TFilterFactoryBase::SaveToFile(const std::string& path) const {
     ini.WriteString(kCanErrSection, kAdvCanErrKey, adv);
     ini.WriteString(kCanErrSection, kTotalCanErrKey,
                     std::string(totalOn_ ? "Y|" : "N|") + std::to_string(totalLow_) + "-" + std::to_string(totalHigh_));
-    return ini.Save();
 }
 
 bool TFilterFactoryBase::LoadFromFile(const std::string& path) {
     if (!FileExists(path)) return false;
-    Clear();
     TExtIniFile ini(path, false);
+    LoadFromIni(ini);
+    return true;
+}
+
+void TFilterFactoryBase::LoadFromIni(const TExtIniFile& ini) {
+    Clear();
     std::string adv = ini.ReadString(kCanErrSection, kAdvCanErrKey, "");
     std::string total = ini.ReadString(kCanErrSection, kTotalCanErrKey, "");
     std::vector<std::string> keys;
@@ -205,7 +214,6 @@ bool TFilterFactoryBase::LoadFromFile(const std::string& path) {
     } else {
         SetTotalCanErr(false, 0, 0);
     }
-    return true;
 }
 
 std::string TFilterFactoryBase::ConvertFltStrWhenGet(const std::string& editText) {

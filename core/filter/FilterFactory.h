@@ -91,6 +91,9 @@ public:
     // Sections "过滤" and "容错" of a scheme or .flt file.
     bool SaveToFile(const std::string& path) const;
     bool LoadFromFile(const std::string& path);
+    // The same sections in a settings text held by the caller (a scheme written in one piece).
+    void SaveToIni(TExtIniFile& ini) const;
+    void LoadFromIni(const TExtIniFile& ini);
 
     // Long condition texts: a text longer than 2000 characters goes to a "~<name>-<id>.mod" file in
     // the temporary folder and the edit box shows the path; reading takes such a path back.

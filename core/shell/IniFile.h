@@ -33,6 +33,11 @@ public:
 
     const std::string& FileName() const { return FFileName; }
     bool AutoSave() const { return FAutoSave; }
+    // Turns auto-save off for a batch of writes that the caller ends with one Save.
+    void SetAutoSave(bool on) {
+        std::lock_guard<std::recursive_mutex> guard(FLock);
+        FAutoSave = on;
+    }
 
     // The value (everything after the first "=", untrimmed), or def.
     std::string ReadString(std::string_view section, std::string_view ident, std::string_view def = {}) const;

@@ -389,6 +389,12 @@ std::string FormatDate(TDateTime t) {
     return buf;
 }
 
+std::string FormatSeconds(double seconds) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.3f 秒", seconds < 0 ? 0.0 : seconds);
+    return buf;
+}
+
 std::string FormatTime(TDateTime t) {
     using namespace std::chrono;
     auto secs = (t - floor<days>(t)).count();

@@ -125,6 +125,8 @@ TDateTime LocalNow();
 std::string FormatDate(TDateTime t);
 std::string FormatTime(TDateTime t);
 std::string FormatDateTime(TDateTime t);
+// A duration as every run message writes it: seconds with three decimals and " 秒" ("0.023 秒").
+std::string FormatSeconds(double seconds);
 
 // The same helpers grouped as class functions.
 struct TShareFunc {

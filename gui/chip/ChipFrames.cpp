@@ -87,7 +87,10 @@ TfraLotFsChip::TfraLotFsChip(QWidget* parent) : TfraLotTeam(parent) {
         for (int c = 0; c < 4; ++c) {
             auto* cell = new TChipCell;
             cell->setObjectName(QString("btnChip%1_%2").arg(p + 1).arg(c + 1));
-            cell->setFixedSize(30, 26);
+            // Cells grow a little on tall screens, so the grid uses the column's height.
+            cell->setMinimumSize(30, 26);
+            cell->setMaximumSize(40, 40);
+            cell->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
             cell->setFocusPolicy(Qt::NoFocus);
             cell->setProperty("choice", c);
             cells_[p][c] = cell;

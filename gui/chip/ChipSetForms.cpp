@@ -126,13 +126,9 @@ void TfrmFzFltBase::SetTeams(const std::string& issue) {
 }
 
 void TfrmFzFltBase::AsSettingsDialog() {
-    for (QWidget* w : std::initializer_list<QWidget*>{chkCanErr, edtCanErr1, edtCanErr2, lblCanErr, btnSave, btnLoad,
-                                                      btnHelp, rdbKeep, rdbDelete})
-        w->hide();
-    pgcMain->setTabVisible(1, false);
-    pgcMain->tabBar()->hide();
-    for (auto* n : {"btnMinAdd", "btnMinSub", "btnMaxAdd", "btnMaxSub"})
-        if (auto* b = findChild<QPushButton*>(n)) b->hide();
+    // A bet setting keeps or removes nothing: only that choice goes.
+    rdbKeep->hide();
+    rdbDelete->hide();
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -183,7 +179,7 @@ TfrmFZDJSet::TfrmFZDJSet(QWidget* parent) : TfrmFzFltBase(QStringLiteral("分组
     btnHost->setEnabled(false);
     btnGuest->setEnabled(false);
     AsSettingsDialog();
-    for (auto* c : chkPos) c->parentWidget()->hide();
+    // The position list stays in view (the groups are set in the grid below it).
     auto* box = new QGroupBox(QStringLiteral("场次 × 选择"));
     auto* g = new QGridLayout(box);
     const char* ranks[4] = {"首", "次", "三", "末"};

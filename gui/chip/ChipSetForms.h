@@ -39,7 +39,7 @@ public:
     QPushButton* btnFltAssistant = nullptr;
 
 protected:
-    // Hides what the settings dialogs do not use (tolerance, files, trial run).
+    // Hides what the settings dialogs do not use: 保留 / 滤除.
     void AsSettingsDialog();
     QVBoxLayout* editLayout_ = nullptr;
 };

@@ -65,7 +65,8 @@ TfrmCommFltBase::TfrmCommFltBase(QWidget* parent) : QWidget(parent) {
         RefreshRow(i);
     }
     g->setColumnStretch(2, 1);
-    g->setRowStretch(kCommRowCount + 1, 1);
+    // Tall pages spread the rows instead of leaving the room below them empty.
+    for (int i = 1; i <= kCommRowCount; ++i) g->setRowStretch(i, 1);
 }
 
 void TfrmCommFltBase::RefreshRow(int i) {

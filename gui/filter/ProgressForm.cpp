@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "shell/MsgBox.h"
@@ -32,8 +34,11 @@ public:
     void SetPos(int64_t pos) override {
         RunOnUi([&] { w_->SetPosition(pos); });
     }
+    // A run on the user-interface thread lets events through at its checkpoints; user input only
+    // once the window shows (it then blocks the other windows).
     void ProcessMessages() override {
-        if (QThread::currentThread() == qApp->thread()) QApplication::processEvents();
+        if (QThread::currentThread() != qApp->thread()) return;
+        QApplication::processEvents(w_->isVisible() ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
     }
 
 private:
@@ -97,8 +102,17 @@ IProgress& TfrmProgress::Progress() { return *adapter_; }
 
 void TfrmProgress::ProgressShow() {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    show();
     SetInfo(QStringLiteral("准备"));
+    // Shown only when the run lasts: the timer fires at one of the run's checkpoints.
+    pendingShow_ = true;
+    QTimer::singleShot(ShowDelayMs(), this, [this] {
+        if (pendingShow_) show();
+    });
+}
+
+void TfrmProgress::hideEvent(QHideEvent* e) {
+    pendingShow_ = false;
+    TfrmBase::hideEvent(e);
 }
 
 void TfrmProgress::SetInfo(const QString& text) { lblInfo->setText(QStringLiteral("正在") + text + QStringLiteral("，请稍等...")); }
@@ -124,7 +138,7 @@ void TfrmProgress::SetWorkMode(bool busy) {
     busy_ = busy;
     Animate1->setVisible(busy);
     pb->setVisible(!busy);
-    btnCancel->setVisible(!busy);
+    btnCancel->setVisible(!busy || running_);
     btnCancel->setEnabled(true);
     if (QThread::currentThread() == qApp->thread()) QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -139,7 +153,7 @@ void TfrmProgress::Cancel() {
 
 void TfrmProgress::reject() {
     if (running_) {
-        if (!busy_) Cancel();
+        if (btnCancel->isVisible()) Cancel();
         return;
     }
     TfrmBase::reject();
@@ -150,6 +164,7 @@ void TfrmProgress::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    pendingShow_ = false;
     Animate1->hide();
     pb->show();
     btnCancel->show();
@@ -157,21 +172,52 @@ void TfrmProgress::closeEvent(QCloseEvent* e) {
     TfrmBase::closeEvent(e);
 }
 
-void TfrmProgress::RunThread(const std::function<void()>& body) {
+void TfrmProgress::showEvent(QShowEvent* e) {
+    if (running_) shownInRun_ = true;
+    TfrmBase::showEvent(e);
+}
+
+int& TfrmProgress::ShowDelayMs() {
+    static int ms = 400;
+    return ms;
+}
+
+std::string RunFailureText(const std::string& what) {
+    std::string text = "对不起，运行时出错";
+    if (!what.empty()) text += "：" + S(Q(what).left(80));
+    return text + "！";
+}
+
+bool TfrmProgress::RunThread(const std::function<void()>& body) {
     running_ = true;
+    workEnded_ = false;
+    shownInRun_ = false;
     UserCancelFlag().store(false);
-    QThread* thread = QThread::create([this, body] {
+    btnCancel->setVisible(true);
+    btnCancel->setEnabled(true);
+    bool ok = true;
+    QEventLoop delay;
+    QThread* thread = QThread::create([this, body, &ok, &delay] {
         try {
             body();
+        } catch (const std::exception& e) {
+            ok = false;
+            RunMsg() = RunFailureText(e.what());
         } catch (...) {
+            ok = false;
+            RunMsg() = RunFailureText({});
         }
-        QMetaObject::invokeMethod(this, [this] {
-            running_ = false;
-            accept();
+        QMetaObject::invokeMethod(this, [this, &delay] {
+            workEnded_ = true;
+            delay.quit();
+            if (isVisible()) accept();
         }, Qt::QueuedConnection);
     });
     thread->start();
-    exec();
+    // First wait without the window; user input waits too, as it would behind a modal window.
+    QTimer::singleShot(ShowDelayMs(), &delay, &QEventLoop::quit);
+    delay.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!workEnded_) exec();
     thread->wait();
     delete thread;
     running_ = false;
@@ -181,39 +227,36 @@ void TfrmProgress::RunThread(const std::function<void()>& body) {
     pb->show();
     btnCancel->show();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    return ok;
 }
 
-void TfrmProgress::Work(const TStep& errorHandler, const TStep& end, const TStep& start,
+bool TfrmProgress::Work(const TStep& errorHandler, const TStep& end, const TStep& start,
                         const std::function<bool()>& work) {
-    if (running_) return;
-    RunThread([=] {
+    if (running_) return false;
+    RunMsg().clear();
+    bool ok = false;
+    const bool ran = RunThread([&] {
         RunOnUi(start);
-        RunMsg().clear();
-        bool ok = false;
-        try {
-            ok = work ? work() : true;
-        } catch (...) {
-            ok = true;  // dropped: the run goes on with its end step
-        }
+        ok = work ? work() : true;
         if (!ok && errorHandler) RunOnUi(errorHandler);
-        RunOnUi(end);
     });
+    if (end) end();
+    return ran && ok;
 }
 
-void TfrmProgress::FilterExecute(const TStep& cancel, const TStep& end, const TStep& work) {
-    if (running_) return;
+bool TfrmProgress::FilterExecute(const TStep& cancel, const TStep& end, const TStep& work) {
+    if (running_) return false;
+    RunMsg().clear();
     cancel_ = cancel;
-    RunThread([=] {
-        try {
-            if (work) work();
-        } catch (...) {
-        }
-        RunOnUi(end);
+    const bool ok = RunThread([&] {
+        if (work) work();
     });
+    if (end) end();
+    return ok;
 }
 
 void ProgressInfo(const QString& text) {
-    if (theProgress && theProgress->isVisible()) {
+    if (theProgress && (theProgress->isVisible() || TfrmProgress::Running())) {
         RunOnUi([&] { theProgress->SetInfo(text); });
     }
 }

@@ -30,6 +30,7 @@ public:
     // Whether a run is under way (a second one is refused).
     static bool Running();
 
+    // Shows the window for a run on the user-interface thread (after the show delay).
     void ProgressShow();
     // "正在" + text + "，请稍等..."
     void SetInfo(const QString& text);
@@ -38,18 +39,27 @@ public:
     // Value 0 clears the cancel flag; reaching the maximum with hideAtEnd hides the window.
     void SetPosition(int64_t value, bool hideAtEnd = false);
     int64_t GetPosition() const;
-    // Busy: the animation, no bar and no 取消. Not busy: the bar and 取消.
+    // Busy: the animation instead of the bar. 取消 shows whenever the work can be stopped: in
+    // every worker run and in a run with a bar.
     void SetWorkMode(bool busy);
     void ChangeWorkMode() { SetWorkMode(!busy_); }
     bool Busy() const { return busy_; }
 
-    // The general worker: start (UI thread), clear the run message, work (background; false runs
-    // the error handler), end (UI thread), then the window closes. Exceptions inside work are
-    // dropped.
-    void Work(const TStep& errorHandler, const TStep& end, const TStep& start, const std::function<bool()>& work);
-    // The filter worker: work on the background thread (it calls back to the UI thread itself),
-    // cancel handler on 取消, end on the UI thread at the end.
-    void FilterExecute(const TStep& cancel, const TStep& end, const TStep& work);
+    // The general worker: clear the run message, start (UI thread), work (background; false runs
+    // the error handler), then the window closes and end runs (UI thread), so a message shown by
+    // end or by the caller never stands behind the progress window. An exception inside work
+    // fails the run: the run message says what went wrong. Returns whether the work succeeded.
+    bool Work(const TStep& errorHandler, const TStep& end, const TStep& start, const std::function<bool()>& work);
+    // The filter worker: clear the run message, work on the background thread (it calls back to
+    // the UI thread itself), cancel handler on 取消, end on the UI thread once the window is
+    // closed. An exception fails the run as in Work.
+    bool FilterExecute(const TStep& cancel, const TStep& end, const TStep& work);
+
+    // How long a worker run may take before the window shows: a run that ends at once (a refused
+    // setting, a small job) never flashes it. Tests set it to 0.
+    static int& ShowDelayMs();
+    // Whether the window was shown during the last worker run.
+    bool ShownInLastRun() const { return shownInRun_; }
 
     // Progress sink for core runs: label, maximum and position marshalled to this window.
     IProgress& Progress();
@@ -65,20 +75,30 @@ public:
 protected:
     void reject() override;
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     explicit TfrmProgress(QWidget* parent = nullptr);
-    void RunThread(const std::function<void()>& body);
+    // Runs body on a background thread; false when it threw (the run message then says why).
+    bool RunThread(const std::function<void()>& body);
     void Cancel();
 
     bool busy_ = false;
     bool running_ = false;
+    bool workEnded_ = false;
+    bool shownInRun_ = false;
+    bool pendingShow_ = false;
     TStep cancel_;
     class Adapter;
     Adapter* adapter_ = nullptr;
 };
 
-// Shows "正在" + text + "，请稍等..." when the progress window is showing.
+// Shows "正在" + text + "，请稍等..." in the progress window while it exists (also before a
+// delayed window shows).
 void ProgressInfo(const QString& text);
+
+// The run message for an exception that ended a run.
+std::string RunFailureText(const std::string& what);
 
 }  // namespace qzd::gui

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -32,13 +33,16 @@
 #include "filter/FltBaseForm.h"
 #include "filter/FltErrAssistant.h"
 #include "filter/ProgressForm.h"
+#include "main/SchemeFile.h"
 #include "model/ChipStream.h"
 #include "model/LotteryGlobals.h"
 #include "model/UnDoList.h"
+#include "shell/AppLook.h"
 #include "shell/AppPaths.h"
 #include "shell/ConfigForm.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
+#include "shell/ShareFunc.h"
 
 namespace qzd::gui {
 
@@ -65,8 +69,9 @@ const TSupRowDef kSupRows[34] = {
 };
 
 const QString kProjFilter = QStringLiteral("投注方案文件(*.zcp)|*.zcp");
+// A result is saved only in a form the loader reads back: text or the binary stream.
 const QString kResultSaveFilter =
-    QStringLiteral("投注结果文件(*.*)|*.txt;*.jsm;*.zsf;|投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf");
+    QStringLiteral("投注结果文件(*.*)|*.txt;*.zsf;|投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf");
 const QString kResultOpenFilter = QStringLiteral(
     "投注结果文件(*.*)|*.txt;*.jsm;*.zsf;|投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf|超级媒体文件(*.jsm)|*.jsm");
 const QString kAskSave = QStringLiteral(
@@ -83,7 +88,10 @@ QString FltToEdit(const std::string& text) {
 }
 std::string EditToFlt(const QString& text) { return S(SplitFltLines(text).join("\r\n")); }
 
-QString Seconds(qint64 ms) { return QString::number(static_cast<double>(ms) / 1000.0, 'g', 8); }
+const char* const kMsgRunCancelled = "操作被用户取消！";
+const QString kMsgNoDatabase = QStringLiteral("对不起，打开数据库失败，开奖与对阵等数据功能不能使用！");
+const QString kMsgNoResultInFile =
+    QStringLiteral("对不起，打开文件失败！\r\n文件中没有可以读取的投注，当前投注结果保持不变。");
 
 QuestionFunc UiQuestion(QWidget* owner) {
     return [owner](const std::string& text) {
@@ -143,8 +151,9 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     QDir::setCurrent(Q(AppDir()));
     EnsureMachineDataDir();
     InitBeforeRun();
-    setWindowTitle(QStringLiteral("VantorKetrova 1.6"));
-    OpenLotteryDatabase(AppDir());
+    setWindowIcon(AppIcon());
+    dbOpen_ = OpenLotteryDatabase(AppDir());
+    if (!dbOpen_) dbError_ = Q(dmLottery.LastError());
     CreateResultSets();
     chip_.Ask = UiQuestion(this);
     chip_.ShowMessage = [this](const std::string& text) { RunOnUi([&] { ShowMsg(Q(text), this); }); };
@@ -158,7 +167,8 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     split->addWidget(BuildChipColumn());
     split->addWidget(BuildFilterColumn());
     split->addWidget(BuildResultColumn());
-    split->setStretchFactor(0, 4);
+    // The filter column holds the widest rows; it gets the largest share.
+    split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 4);
     split->setStretchFactor(2, 3);
     setCentralWidget(split);
@@ -179,7 +189,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     RefreshCanErr();
     fraChip->SetChipChangedFunc([this] { ChipChanged(); });
     ChipChanged();
-    ProjModified = false;
+    SetProjModified(false);
     resize(1340, 720);
 }
 
@@ -255,9 +265,7 @@ void TfrmMain::BuildMenus() {
     });
     connect(actSaveFltSet, &QAction::triggered, this, [this] {
         QString f = ChooseSaveFile(this, kProjFilter, ChipFileDir(), cbxIssue->currentText().trimmed() + "过滤方案", "zcp");
-        if (f.isEmpty()) return;
-        QFile::remove(f);
-        SaveFilterSet(S(f));
+        if (!f.isEmpty()) SaveFilterSet(S(f));
     });
     connect(actLoadFltSet, &QAction::triggered, this, [this] {
         QString f = ChooseOpenFile(this, kProjFilter, ChipFileDir());
@@ -409,6 +417,10 @@ QWidget* TfrmMain::BuildChipColumn() {
     head->addWidget(MenuButton(QStringLiteral("投注操作"), mnuChip, "btnChipMenu"));
     lay->addLayout(head);
 
+    // The middle of the column scrolls on low screens; header and footer (投注 >>) stay in view.
+    auto* body = new QWidget;
+    auto* bodyLay = new QVBoxLayout(body);
+    bodyLay->setContentsMargins(0, 0, 0, 0);
     auto* issueRow = new QHBoxLayout;
     issueRow->addWidget(new QLabel(QStringLiteral("彩票期号：")));
     cbxIssue = new QComboBox;
@@ -419,19 +431,26 @@ QWidget* TfrmMain::BuildChipColumn() {
     lblDeadline = new QLabel;
     lblDeadline->setObjectName("lblDeadline");
     issueRow->addWidget(lblDeadline, 1);
-    lay->addLayout(issueRow);
+    bodyLay->addLayout(issueRow);
     connect(cbxIssue, &QComboBox::currentTextChanged, this, [this] { IssueChanged(); });
 
     fraChip = new TfraLotFsChip;
     fraChip->setFrameShape(QFrame::StyledPanel);
-    lay->addWidget(fraChip);
+    bodyLay->addWidget(fraChip, 1);
     connect(fraChip, &TfraLotFsChip::inputRequested, this, [this] { InputChip(); });
 
     pgcChipMode = new TfraChipMode;
     pgcChipMode->CurrentChip = [this] { return fraChip->GetChip(); };
     pgcChipMode->CurrentIssue = [this] { return S(cbxIssue->currentText().trimmed()); };
-    lay->addWidget(pgcChipMode);
-    lay->addStretch(1);
+    bodyLay->addWidget(pgcChipMode);
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("scrChip");
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    // Never narrower than its content: low screens scroll it up and down only.
+    scroll->setMinimumWidth(body->minimumSizeHint().width() + scroll->verticalScrollBar()->sizeHint().width());
+    lay->addWidget(scroll, 1);
 
     auto* foot = new QHBoxLayout;
     foot->addWidget(new QLabel(QStringLiteral("投注方式：")));
@@ -500,7 +519,9 @@ QWidget* TfrmMain::BuildSupPage(int page) {
         connect(row.btn, &QPushButton::clicked, this, [this, n] { OpenFilterRow(supRows[n]); });
     }
     g->setColumnStretch(1, 1);
-    g->setRowStretch(r, 1);
+    // Tall pages spread the rows instead of leaving the room below them empty.
+    for (int i = 1; i < r; ++i) g->setRowStretch(i, 1);
+    g->setRowStretch(r, 0);
     auto* scroll = new QScrollArea;
     scroll->setWidget(w);
     scroll->setWidgetResizable(true);
@@ -553,6 +574,7 @@ void TfrmMain::BuildDllRows(QWidget* page) {
             SetModified();
         });
         connect(row.edt, &QLineEdit::textChanged, this, [this] { SetModified(); });
+        connect(row.chkErr, &QCheckBox::toggled, this, [this] { SetModified(); });
         connect(row.btn, &QPushButton::clicked, this, [this, n] { OpenFilterRow(dllRows[n]); });
     }
     g->setColumnStretch(1, 1);
@@ -579,6 +601,8 @@ QWidget* TfrmMain::BuildFilterColumn() {
     commScroll->setWidget(frmCommFlt);
     commScroll->setWidgetResizable(true);
     commScroll->setFrameShape(QFrame::NoFrame);
+    commScroll->setMinimumWidth(frmCommFlt->minimumSizeHint().width() +
+                                commScroll->verticalScrollBar()->sizeHint().width());
     pgcFilter->addTab(commScroll, QStringLiteral("常规"));
     pgcFilter->addTab(BuildSupPage(0), QStringLiteral("高级A"));
     pgcFilter->addTab(BuildSupPage(1), QStringLiteral("高级B"));
@@ -681,6 +705,12 @@ QWidget* TfrmMain::BuildResultColumn() {
     bar->addStretch(1);
     bar->addWidget(btnNext);
     lay->addLayout(bar);
+    // The page buttons may shrink to their text, so the column fits beside the others on a
+    // 1024-pixel screen.
+    for (auto* b : {btnPrev, btnGo, btnNext}) {
+        b->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        b->setMinimumWidth(b->fontMetrics().horizontalAdvance(b->text()) + 16);
+    }
     connect(btnPrev, &QPushButton::clicked, this, [this] { GoPage(-1); });
     connect(btnNext, &QPushButton::clicked, this, [this] { GoPage(1); });
     connect(btnGo, &QPushButton::clicked, this, [this] { GoPage(0); });
@@ -704,7 +734,32 @@ QWidget* TfrmMain::BuildResultColumn() {
 QString TfrmMain::ChipFileDir() const { return Q(DefaultChipDir); }
 
 void TfrmMain::SetModified() {
-    if (!loading_) ProjModified = true;
+    if (!loading_) SetProjModified(true);
+}
+
+void TfrmMain::SetProjModified(bool on) {
+    ProjModified = on;
+    RefreshTitle();
+}
+
+void TfrmMain::RefreshTitle() {
+    const QString name = projFile_.isEmpty() ? QStringLiteral("未命名") : QFileInfo(projFile_).completeBaseName();
+    setWindowTitle(name + QStringLiteral("[*] – qzd"));
+    setWindowModified(ProjModified);
+}
+
+bool TfrmMain::RequireDatabase() {
+    if (dbOpen_) return true;
+    ShowWarn(kMsgNoDatabase, this);
+    return false;
+}
+
+void TfrmMain::ShowRunOutcome(bool ok, bool show) {
+    const QString msg = Q(TfrmProgress::RunMsg());
+    if (!ok)
+        ShowWarn(msg.isEmpty() ? Q(RunFailureText({})) : msg, this);
+    else if (show && !msg.isEmpty())
+        ShowMsg(msg, this);
 }
 
 // ================================================================================================
@@ -774,12 +829,11 @@ bool TfrmMain::SetChipSet() {
 void TfrmMain::ChipExecute() {
     if (TfrmProgress::Running()) return;
     TfrmProgress* p = TfrmProgress::frmProgress();
-    p->Work(
+    const bool ok = p->Work(
         nullptr,
         [this] {
             RestoreCursor();
             stpChip->setText(QStringLiteral("原式：") + Q(TAChipFunc::GetChipInfo(CurChip)));
-            if (ShowChipInfo && !TfrmProgress::RunMsg().empty()) ShowMsg(Q(TfrmProgress::RunMsg()), this);
         },
         [p] {
             p->SetPosition(0);
@@ -811,13 +865,15 @@ void TfrmMain::ChipExecute() {
             chip_.Progress = nullptr;
             if (count > 0) {
                 msg = "投注原式：" + TAChipFunc::GetChipInfo(CurChip) + "\r\n处理后为：" + std::to_string(count) +
-                      " 注\r耗时：" + S(Seconds(timer.elapsed())) + "秒\r\n\r\n您可以使用条件过滤对投注结果进行进一步优化。";
+                      " 注\r耗时：" + FormatSeconds(static_cast<double>(timer.elapsed()) / 1000.0) +
+                      "\r\n\r\n您可以使用条件过滤对投注结果进行进一步优化。";
             } else {
                 msg = chip_.GetChipMsg();
             }
             return true;
         });
     TfrmProgress::frmProgressFree();
+    ShowRunOutcome(ok, ShowChipInfo);
 }
 
 // ================================================================================================
@@ -847,14 +903,19 @@ void TfrmMain::ToggleRows(int page, bool tolerance) {
 }
 
 void TfrmMain::OpenFilterRow(TFltRow& row) {
-    ChipChanged();  // the dialogs see the current compound bet
-    TFilterFactory scratch;
-    TFilter* f = row.LibPath.isEmpty() ? scratch.Add(S(row.Name)) : scratch.Add(S(row.Name), S(row.LibPath));
-    if (!f) return;
-    f->FilterStr = TFilterFactory::ConvertFltStrWhenGet(EditToFlt(row.edt->text()));
-    if (!f->Open()) return;
-    row.edt->setText(FltToEdit(TFilterFactory::ConvertFltStrWhenSet(f->FilterStr, S(row.Name))));
-    SetModified();
+    CurChip = fraChip->GetChip();  // the dialogs see the current compound bet
+    try {
+        TFilterFactory scratch;
+        TFilter* f = row.LibPath.isEmpty() ? scratch.Add(S(row.Name)) : scratch.Add(S(row.Name), S(row.LibPath));
+        if (!f) return;
+        f->FilterStr = TFilterFactory::ConvertFltStrWhenGet(EditToFlt(row.edt->text()));
+        if (!f->Open()) return;
+        // Only a text that really differs marks the scheme (through the field's change signal).
+        const QString text = FltToEdit(TFilterFactory::ConvertFltStrWhenSet(f->FilterStr, S(row.Name)));
+        if (text != row.edt->text()) row.edt->setText(text);
+    } catch (const std::exception& e) {
+        ShowWarn(Q(RunFailureText(e.what())), this);
+    }
 }
 
 void TfrmMain::ClearFilter(bool ask) {
@@ -902,6 +963,15 @@ bool TfrmMain::CreateAllFilter() {
 }
 
 void TfrmMain::TotalErrAssistant() {
+    if (!RequireDatabase()) return;
+    try {
+        RunTotalErrAssistant();
+    } catch (const std::exception& e) {
+        ShowWarn(Q(RunFailureText(e.what())), this);
+    }
+}
+
+void TfrmMain::RunTotalErrAssistant() {
     if (!CreateAllFilter()) return;
     if (!factory_.Prepare([this](const std::string& q) {
             return ShowQuestion(Q(q), QMessageBox::Yes | QMessageBox::No, this) == QMessageBox::Yes;
@@ -964,22 +1034,21 @@ void TfrmMain::FilterExecute() {
         RunOnUi([&] { t = S(lblTotal->text()); });
         return t;
     };
-    p->FilterExecute([&cancelled] { cancelled = true; },
-                     [this, &cancelled] {
-                         RestoreCursor();
-                         if (cancelled) {
-                             AssignResult(1, true);
-                             ShowWarn(QStringLiteral("过滤操作被取消！"), this);
-                         } else if (ShowFltInfo && !TfrmProgress::RunMsg().empty()) {
-                             ShowMsg(Q(TfrmProgress::RunMsg()), this);
-                         }
-                     },
-                     [this, p, &hooks, &cancelled] {
-                         TFilterRunResult r = RunFilter(factory_, *ResultChips, *FltResultChips, p->Progress(), hooks);
-                         if (r.Cancelled) cancelled = true;
-                         TfrmProgress::RunMsg() = r.Message;
-                     });
+    const bool ok = p->FilterExecute([&cancelled] { cancelled = true; }, [] { RestoreCursor(); },
+                                     [this, p, &hooks, &cancelled] {
+                                         TFilterRunResult r = RunFilter(factory_, *ResultChips, *FltResultChips,
+                                                                        p->Progress(), hooks);
+                                         if (r.Cancelled) cancelled = true;
+                                         TfrmProgress::RunMsg() = r.Message;
+                                     });
     TfrmProgress::frmProgressFree();
+    if (cancelled) {
+        AssignResult(1, true);
+        ShowWarn(QStringLiteral("过滤操作被取消！"), this);
+        return;
+    }
+    if (!ok) AssignResult(1, true);
+    ShowRunOutcome(ok, ShowFltInfo);
 }
 
 // ================================================================================================
@@ -1090,7 +1159,7 @@ void TfrmMain::CombineResult() {
     }
     if (TfrmProgress::Running()) return;
     TfrmProgress* p = TfrmProgress::frmProgress();
-    p->Work(
+    const bool ok = p->Work(
         nullptr, [] { RestoreCursor(); },
         [this, p] {
             SetWait();
@@ -1102,11 +1171,13 @@ void TfrmMain::CombineResult() {
             p->SetPosition(10);
         },
         [this, p] {
-            ResultChips->CombineResult(p->Progress());
+            const bool done = ResultChips->CombineResult(p->Progress());
             RunOnUi([this] { AssignResult(1, true); });
-            return true;
+            if (!done) TfrmProgress::RunMsg() = kMsgRunCancelled;
+            return done;
         });
     TfrmProgress::frmProgressFree();
+    ShowRunOutcome(ok, false);
 }
 
 void TfrmMain::UnCombineResult() {
@@ -1116,7 +1187,7 @@ void TfrmMain::UnCombineResult() {
     }
     if (TfrmProgress::Running()) return;
     TfrmProgress* p = TfrmProgress::frmProgress();
-    p->Work(
+    const bool ok = p->Work(
         nullptr, [] { RestoreCursor(); },
         [this, p] {
             SetWait();
@@ -1125,11 +1196,13 @@ void TfrmMain::UnCombineResult() {
             p->SetWorkMode(true);
         },
         [this, p] {
-            ResultChips->UnCombineResult(p->Progress());
+            const bool done = ResultChips->UnCombineResult(p->Progress());
             RunOnUi([this] { AssignResult(1, true); });
-            return true;
+            if (!done) TfrmProgress::RunMsg() = kMsgRunCancelled;
+            return done;
         });
     TfrmProgress::frmProgressFree();
+    ShowRunOutcome(ok, false);
 }
 
 void TfrmMain::ResultShrink(int kind) {
@@ -1173,28 +1246,37 @@ void TfrmMain::NewProj() {
     lstResult->setItem(0, 1, new QTableWidgetItem);
     lblTotal->setText(QStringLiteral("0"));
     loading_ = false;
-    ProjModified = false;
+    projFile_.clear();
+    SetProjModified(false);
 }
 
 bool TfrmMain::SaveChipSet(const std::string& file) {
     GetChipSet();  // a failed check does not stop the save
-    return chip_.SaveToFile(file);
+    return SaveSchemeFile(file, &chip_, nullptr);
 }
 
 bool TfrmMain::LoadChipSet(const std::string& file) {
-    if (!chip_.LoadFromFile(file)) return false;
+    if (!LoadSchemeFile(file, &chip_, nullptr)) return false;
     return SetChipSet();
 }
 
-bool TfrmMain::SaveFilterSet(const std::string& file) {
+bool TfrmMain::FillFilterSet() {
     if (!CreateAllFilter()) return false;
     factory_.SetTotalCanErr(chkTotalErr->isChecked(), cbxTotalErr1->currentText().toInt(),
                             cbxTotalErr2->currentText().toInt());
-    return factory_.SaveToFile(file);
+    return true;
+}
+
+bool TfrmMain::SaveFilterSet(const std::string& file) {
+    return FillFilterSet() && SaveSchemeFile(file, nullptr, &factory_);
 }
 
 bool TfrmMain::LoadFilterSet(const std::string& file) {
-    if (!factory_.LoadFromFile(file)) return false;
+    if (!LoadSchemeFile(file, nullptr, &factory_)) return false;
+    return RestoreFilterSet();
+}
+
+bool TfrmMain::RestoreFilterSet() {
     const bool was = loading_;
     loading_ = true;
     bool on = false;
@@ -1228,11 +1310,9 @@ bool TfrmMain::LoadFilterSet(const std::string& file) {
 
 bool TfrmMain::SaveChipProjFile(const std::string& file) {
     try {
-        std::error_code ec;
-        std::filesystem::remove(file, ec);
-        if (!SaveChipSet(file)) return false;
-        return SaveFilterSet(file);
-    } catch (...) {
+        GetChipSet();  // a failed check does not stop the save
+        return FillFilterSet() && SaveSchemeFile(file, &chip_, &factory_);
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -1243,13 +1323,13 @@ bool TfrmMain::LoadChipProjFile(const std::string& file) {
     bool ok = false;
     loading_ = true;
     try {
-        ok = LoadChipSet(file) && LoadFilterSet(file);
-    } catch (...) {
+        ok = LoadSchemeFile(file, &chip_, &factory_) && SetChipSet() && RestoreFilterSet();
+    } catch (const std::exception&) {
         ok = false;
     }
     loading_ = false;
     ChipChanged();
-    ProjModified = false;
+    SetProjModified(false);
     return ok;
 }
 
@@ -1259,8 +1339,9 @@ bool TfrmMain::SaveProjCommand() {
     QString f = ChooseSaveFile(this, kProjFilter, ChipFileDir(), name, "zcp");
     if (f.isEmpty()) return false;
     if (SaveChipProjFile(S(f))) {
+        projFile_ = f;
+        SetProjModified(false);
         ShowMsg(QStringLiteral("保存投注方案成功！"), this);
-        ProjModified = false;
         return true;
     }
     ShowWarn(QStringLiteral("保存投注方案失败，请检查设置条件是否正确！"), this);
@@ -1271,7 +1352,10 @@ void TfrmMain::OpenProjCommand() {
     if (!Check4NewProj()) return;
     QString f = ChooseOpenFile(this, kProjFilter, ChipFileDir());
     if (f.isEmpty()) return;
-    if (!LoadChipProjFile(S(f))) ShowWarn(QStringLiteral("投注方案调出失败，请检查文件是否正确！"), this);
+    const bool ok = LoadChipProjFile(S(f));
+    if (ok) projFile_ = f;
+    RefreshTitle();
+    if (!ok) ShowWarn(QStringLiteral("投注方案调出失败，请检查文件是否正确！"), this);
 }
 
 void TfrmMain::SaveResultCommand() {
@@ -1289,6 +1373,21 @@ void TfrmMain::SaveResultCommand() {
 void TfrmMain::LoadResultCommand() {
     QString f = ChooseOpenFile(this, kResultOpenFilter, ChipFileDir());
     if (f.isEmpty() || !QFileInfo::exists(f)) return;
+    // The file is read once on the side first: one that cannot be read, or that holds no bet at
+    // all, is refused and the current result set stays as it is.
+    SetWait();
+    TChipStream probe;
+    const int64_t lines = probe.LoadFromFile(S(f));
+    RestoreCursor();
+    if (lines < 0) {
+        QString why = Q(probe.LastError()).left(120);
+        ShowWarn(Q(kMsgOpenResultFailed) + (why.isEmpty() ? QString() : "\r\n" + why), this);
+        return;
+    }
+    if (lines == 0) {
+        ShowWarn(kMsgNoResultInFile, this);
+        return;
+    }
     actUndo->setEnabled(UnDoList->DoRecord());
     SetWait();
     const int64_t n = ResultChips->LoadFromFile(S(f));
@@ -1302,15 +1401,20 @@ void TfrmMain::LoadResultCommand() {
 
 // ================================================================================================
 void TfrmMain::StartUp(const QStringList& args) {
+    if (!dbOpen_) {
+        QString text = kMsgNoDatabase;
+        if (!dbError_.isEmpty()) text += "\r\n\r\n" + dbError_.left(200);
+        ShowWarn(text, this);
+    }
     if (!args.isEmpty() && !args.first().isEmpty()) {
-        LoadChipProjFile(S(args.first()));
+        if (LoadChipProjFile(S(args.first()))) projFile_ = args.first();
     } else if ((SysIni ? SysIni->ReadBool(kSysSection, "AutoLoadProj", true) : true) &&
                std::filesystem::exists(LastProjFileName)) {
         LoadChipProjFile(LastProjFileName);
     }
     ChipChanged();
     cbxIssue->setFocus();
-    ProjModified = false;
+    SetProjModified(false);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {

@@ -67,6 +67,7 @@ public:
     void ClearFilter(bool ask);
     // "≤总容错≤" / 总容错助手: the tolerance assistant over the whole filter set.
     void TotalErrAssistant();
+    void RunTotalErrAssistant();
     void RefreshCanErr();
     void OpenFilterRow(TFltRow& row);
     // "选择" / "容错" of an advanced page (0..2) or the plug-in page (3).
@@ -92,6 +93,10 @@ public:
     bool LoadChipSet(const std::string& file);
     bool SaveFilterSet(const std::string& file);
     bool LoadFilterSet(const std::string& file);
+    // The filter set from the window with its total tolerance (false when a row cannot be built).
+    bool FillFilterSet();
+    // The window from the filter set (rows, common page, total tolerance).
+    bool RestoreFilterSet();
     bool SaveChipProjFile(const std::string& file);
     bool LoadChipProjFile(const std::string& file);
     bool SaveProjCommand();
@@ -100,6 +105,12 @@ public:
     void LoadResultCommand();
 
     void SetModified();
+    // Sets the scheme-modified flag and the change mark of the title.
+    void SetProjModified(bool on);
+    // The title: the open scheme's name (or "未命名") with the change mark, " – qzd".
+    void RefreshTitle();
+    // Whether the lottery database opened at start; when not, says so and answers false.
+    bool RequireDatabase();
 
     // Controls (named as the rest of the program knows them).
     TfraLotFsChip* fraChip = nullptr;
@@ -146,8 +157,14 @@ private:
     void BuildMenus();
     QString ChipFileDir() const;
 
+    // Shows the outcome of a worker run: a failure always, a summary when show is on.
+    void ShowRunOutcome(bool ok, bool show);
+
     TChip chip_;
     TFilterFactory factory_;
+    QString projFile_;  // the scheme file last loaded or saved
+    bool dbOpen_ = false;
+    QString dbError_;
     TfrmInput* frmInput_ = nullptr;
     bool loading_ = false;
     bool closing_ = false;

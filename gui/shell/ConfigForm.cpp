@@ -188,21 +188,24 @@ void TfrmBaseConfig::LoadConfig() {
 void TfrmBaseConfig::SaveConfig() {
     TExtIniFile* ini = SysIni;
     if (!ini) return;
-    ini->WriteInteger(kSys, "pageConfig", pgcConfig->currentIndex());
-    ini->WriteBool(kSys, "chkShowExceed", chkShowExceed->isChecked());
-    ini->WriteBool(kSys, "autoupdate", chkAutoUpdateInfo->isChecked());
-    ini->WriteString(kSys, "DefaultChipDir", S(edtDefaultFileDir->text()));
-    ini->WriteBool(kSys, "ShowChipInfo", chkShowChipInfo->isChecked());
-    ini->WriteBool(kSys, "ShowFltInfo", chkShowFilterInfo->isChecked());
-    ini->WriteBool(kSys, "UncombineBeforeFlt", chkUncombineBeforeFlt->isChecked());
-    ini->WriteBool(kSys, "AutoLoadProj", chkAutoLoadProj->isChecked());
-    ini->WriteBool(kSys, "chkReDo", chkReDo->isChecked());
-    ini->WriteInteger(kSys, "edtRedoTimes", edtRedoTimes->value());
-    ini->WriteBool(kSys, "rdbUseProxy", rdbUseProxy->isChecked());
-    ini->WriteBool(kSys, "rdbUseSysProxy", rdbUseSysProxy->isChecked());
-    ini->WriteBool(kSys, "rdbNotUseProxy", rdbNotUseProxy->isChecked());
-    ini->WriteString(kSys, "edtProxyIP", S(edtProxyIP->text()));
-    ini->WriteString(kSys, "edtProxyPort", S(edtProxyPort->text()));
+    {
+        TIniBatch batch(ini);  // one write of the file for all settings
+        ini->WriteInteger(kSys, "pageConfig", pgcConfig->currentIndex());
+        ini->WriteBool(kSys, "chkShowExceed", chkShowExceed->isChecked());
+        ini->WriteBool(kSys, "autoupdate", chkAutoUpdateInfo->isChecked());
+        ini->WriteString(kSys, "DefaultChipDir", S(edtDefaultFileDir->text()));
+        ini->WriteBool(kSys, "ShowChipInfo", chkShowChipInfo->isChecked());
+        ini->WriteBool(kSys, "ShowFltInfo", chkShowFilterInfo->isChecked());
+        ini->WriteBool(kSys, "UncombineBeforeFlt", chkUncombineBeforeFlt->isChecked());
+        ini->WriteBool(kSys, "AutoLoadProj", chkAutoLoadProj->isChecked());
+        ini->WriteBool(kSys, "chkReDo", chkReDo->isChecked());
+        ini->WriteInteger(kSys, "edtRedoTimes", edtRedoTimes->value());
+        ini->WriteBool(kSys, "rdbUseProxy", rdbUseProxy->isChecked());
+        ini->WriteBool(kSys, "rdbUseSysProxy", rdbUseSysProxy->isChecked());
+        ini->WriteBool(kSys, "rdbNotUseProxy", rdbNotUseProxy->isChecked());
+        ini->WriteString(kSys, "edtProxyIP", S(edtProxyIP->text()));
+        ini->WriteString(kSys, "edtProxyPort", S(edtProxyPort->text()));
+    }
     // The running program takes them at once.
     DefaultChipDir = S(edtDefaultFileDir->text());
     ShowChipInfo = chkShowChipInfo->isChecked();

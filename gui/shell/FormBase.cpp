@@ -54,25 +54,43 @@ void LoadWinState(QWidget* root, const QString& section) {
     }
 }
 
-void SaveWinState(QWidget* root, const QString& section) {
-    TExtIniFile* ini = WinStateIni();
-    if (!ini || !root) return;
-    const std::string sec = S(section);
+namespace {
+void WriteControls(TExtIniFile& ini, QWidget* root, const std::string& sec) {
     for (QWidget* w : root->findChildren<QWidget*>()) {
         if (Skips(w)) continue;
         const std::string key = S(w->objectName());
         if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isCheckable()) {
-            ini->WriteBool(sec, key, b->isChecked());
+            ini.WriteBool(sec, key, b->isChecked());
         } else if (auto* c = qobject_cast<QComboBox*>(w)) {
-            ini->WriteString(sec, key, S(c->currentText()));
+            ini.WriteString(sec, key, S(c->currentText()));
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            if (!e->parent() || !qobject_cast<QComboBox*>(e->parent())) ini->WriteString(sec, key, S(e->text()));
+            if (!e->parent() || !qobject_cast<QComboBox*>(e->parent())) ini.WriteString(sec, key, S(e->text()));
         } else if (auto* s = qobject_cast<QSpinBox*>(w)) {
-            ini->WriteInteger(sec, key, s->value());
+            ini.WriteInteger(sec, key, s->value());
         } else if (auto* t = qobject_cast<QTabWidget*>(w)) {
-            ini->WriteInteger(sec, key, t->currentIndex());
+            ini.WriteInteger(sec, key, t->currentIndex());
         }
     }
+}
+}  // namespace
+
+TIniBatch::TIniBatch(TExtIniFile* ini) : ini_(ini) {
+    if (!ini_) return;
+    autoSave_ = ini_->AutoSave();
+    ini_->SetAutoSave(false);
+}
+
+TIniBatch::~TIniBatch() {
+    if (!ini_) return;
+    ini_->SetAutoSave(autoSave_);
+    if (autoSave_) ini_->Save();
+}
+
+void SaveWinState(QWidget* root, const QString& section) {
+    TExtIniFile* ini = WinStateIni();
+    if (!ini || !root) return;
+    TIniBatch batch(ini);  // one write of the file for the whole window
+    WriteControls(*ini, root, S(section));
 }
 
 TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) {

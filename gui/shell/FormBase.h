@@ -18,6 +18,20 @@ namespace qzd::gui {
 // The settings file the window state goes to: the shared qzd.ini (nullptr before start-up).
 TExtIniFile* WinStateIni();
 
+// A batch of writes to a settings file that is written once, when the batch ends (instead of
+// once per value when the file saves itself on every change).
+class TIniBatch {
+public:
+    explicit TIniBatch(TExtIniFile* ini);
+    ~TIniBatch();
+    TIniBatch(const TIniBatch&) = delete;
+    TIniBatch& operator=(const TIniBatch&) = delete;
+
+private:
+    TExtIniFile* ini_;
+    bool autoSave_ = false;
+};
+
 // Reads / writes the state of every named check box, radio button, drop-down, line edit, spin box
 // and tab page under root, keyed by objectName in the section.
 void LoadWinState(QWidget* root, const QString& section);

@@ -20,7 +20,7 @@ void NameButtons(QMessageBox& box) {
         const char* text;
     };
     static const Name names[] = {{QMessageBox::Ok, "确定"},     {QMessageBox::Cancel, "取消"},
-                                 {QMessageBox::Yes, "是(&Y)"},  {QMessageBox::No, "否(&N)"},
+                                 {QMessageBox::Yes, "是"},      {QMessageBox::No, "否"},
                                  {QMessageBox::Close, "关闭"}};
     for (const auto& n : names)
         if (auto* btn = box.button(n.b)) btn->setText(QString::fromUtf8(n.text));

@@ -213,6 +213,34 @@ private slots:
         QVERIFY(!cool.fraChip->CellEnabled(0, 0));
     }
 
+    // Both group dialogs hide only 保留 / 滤除; 分组叠加设置 shows the position list with its quick
+    // buttons disabled.
+    void groupDialogsHideOnlyKeepAndDelete() {
+        TfrmFZDTSet dt;
+        TfrmFZDJSet dj;
+        for (TfrmFzFltBase* d : std::initializer_list<TfrmFzFltBase*>{&dt, &dj}) {
+            QVERIFY(!d->rdbKeep->isVisibleTo(d));
+            QVERIFY(!d->rdbDelete->isVisibleTo(d));
+            for (QWidget* w : std::initializer_list<QWidget*>{d->chkCanErr, d->btnSave, d->btnLoad, d->chkPos[0],
+                                                              d->chkPos[7], d->btnHost, d->btnGuest})
+                QVERIFY2(w->isVisibleTo(d), qPrintable(w->objectName()));
+            QVERIFY(d->pgcMain->isTabVisible(1));
+            for (auto* n : {"btnMinAdd", "btnMinSub", "btnMaxAdd", "btnMaxSub"})
+                if (auto* b = d->findChild<QPushButton*>(n)) QVERIFY2(b->isVisibleTo(d), n);
+        }
+        QVERIFY(dt.btnHost->isEnabled());
+        QVERIFY(!dj.btnHost->isEnabled());
+        QVERIFY(!dj.btnGuest->isEnabled());
+    }
+
+    // A group of fewer than eight flags reads as those positions (the rest are outside it).
+    void groupBankerDialogReadsShortFlagRuns() {
+        TfrmFZDTSet dt;
+        dt.SetOneFilter("YYY:1-2");
+        QCOMPARE(dt.SelectStr(), QStringLiteral("YYYnnnnn"));
+        QCOMPARE(dt.GetOneFilter(), QStringLiteral("YYYnnnnn:1-2"));
+    }
+
     void singleLineEditFilter() {
         QLineEdit e;
         e.setText("0a1#2*3x0123");

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include "filter/ProgressForm.h"
 #include "shell/AppPaths.h"
 #include "shell/MsgBox.h"
 
@@ -17,6 +18,11 @@ struct TGuiTestEnv {
         qzd::SetAppDir(dir.path().toStdString() + "/app/");
         qzd::SetMachineDataDir(dir.path().toStdString() + "/machine/");
         qzd::EnsureAppFolder();
+        // Runs show their progress window at once, so a test can press its buttons.
+        qzd::gui::TfrmProgress::ShowDelayMs() = 0;
+        InstallHook();
+    }
+    void InstallHook() {
         qzd::gui::MsgHook() = [this](qzd::gui::TMsgKind, const QString& text, QMessageBox::StandardButtons) {
             messages << text;
             return answer;

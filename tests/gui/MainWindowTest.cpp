@@ -1,4 +1,6 @@
 #include <QLabel>
+#include <QRegularExpression>
+#include <filesystem>
 #include <QTimer>
 #include <QtTest>
 #include <memory>
@@ -15,6 +17,7 @@
 #include "shell/IniFile.h"
 #include "model/LotteryGlobals.h"
 #include "shell/FormBase.h"
+#include "shell/TextFile.h"
 
 using qzd::gui::TfrmMain;
 
@@ -24,6 +27,13 @@ void FillLines(int n) {
     qzd::TArrBinChipF recs;
     for (int i = 0; i < n; ++i) recs.push_back(qzd::MasksOfId(i));
     qzd::ResultChips->SetAllChipBin(recs, n);
+}
+
+// Whether the progress window is on screen.
+bool ProgressVisible() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("frmProgress") && w->isVisible()) return true;
+    return false;
 }
 
 void SetDanTuo(TfrmMain& w, const char* chip, int lo, int hi) {
@@ -48,7 +58,8 @@ private slots:
         TfrmMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QCOMPARE(window.windowTitle(), QStringLiteral("VantorKetrova 1.6"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("未命名[*] – qzd"));
+        QVERIFY(!window.isWindowModified());
         QStringList headers;
         for (auto* label : window.findChildren<QLabel*>()) headers << label->text();
         QVERIFY(headers.contains(QStringLiteral("① 设置投注复式并投注")));
@@ -404,6 +415,155 @@ private slots:
         QVERIFY(env->Last().startsWith(QStringLiteral("缩水处理前：256 注\r\n缩水处理后：")));
         QVERIFY(qzd::ResultChips->LineTotal < 256);
         QVERIFY(w.actUndo->isEnabled());
+    }
+
+    // A result file that yields no bet (junk, empty, a broken stream) is refused and the current
+    // set stays, with nothing recorded for undo.
+    void unreadableResultFilesLeaveTheSetAlone() {
+        TfrmMain w;
+        FillLines(20);
+        w.AssignResult(1, true);
+        const bool undoBefore = w.actUndo->isEnabled();
+        struct Case {
+            const char* name;
+            const char* bytes;
+        } cases[] = {{"junk.txt", "hello\r\nworld, not a bet\r\n"}, {"empty.txt", ""}, {"short.txt", "12\r\n"},
+                     {"broken.zsf", "not a result stream"}};
+        for (const auto& c : cases) {
+            const QString file = env->Path(c.name);
+            QVERIFY(qzd::WriteFileAtomic(file.toStdString(), c.bytes));
+            qzd::gui::FileDialogHook() = [&](bool, const QString&, const QString&, const QString&) { return file; };
+            env->messages.clear();
+            w.LoadResultCommand();
+            QVERIFY2(env->Last().startsWith(QStringLiteral("对不起，打开文件失败！")), c.name);
+            QCOMPARE(qzd::ResultChips->LineTotal, 20);
+            QCOMPARE(w.lblTotal->text(), QStringLiteral("20"));
+            QCOMPARE(w.actUndo->isEnabled(), undoBefore);
+        }
+        qzd::gui::FileDialogHook() = nullptr;
+    }
+
+    // The save dialog offers only forms the loader reads back.
+    void resultSaveOffersOnlyReadableForms() {
+        TfrmMain w;
+        FillLines(3);
+        w.AssignResult(1, true);
+        QString offered;
+        qzd::gui::FileDialogHook() = [&](bool, const QString& filter, const QString&, const QString&) {
+            offered = filter;
+            return QString();
+        };
+        w.SaveResultCommand();
+        qzd::gui::FileDialogHook() = nullptr;
+        QVERIFY(offered.contains("*.txt") && offered.contains("*.zsf"));
+        QVERIFY(!offered.contains("jsm"));
+    }
+
+    // Only a real change marks the scheme: a row window closed with 取 消 or confirmed unchanged
+    // does not; a plug-in row's tolerance box does.
+    void onlyRealChangesMarkTheScheme() {
+        qzd::SysIni->WriteString("过滤插件", "测试插件", "a&_&b&_&/nonexistent/libtest.so");
+        TfrmMain w;
+        qzd::SysIni->EraseSection("过滤插件");
+        QCOMPARE(w.dllRows.size(), size_t(1));
+        w.supRows[1].edt->setText("E|0-0;进0球个数:YYYYnnnn:2~4");
+        w.SetProjModified(false);
+        QTimer::singleShot(0, [] { QApplication::activeModalWidget()->close(); });
+        QTest::mouseClick(w.supRows[1].btn, Qt::LeftButton);
+        QVERIFY(!qzd::ProjModified);
+        QTimer::singleShot(0, [] {
+            qobject_cast<qzd::gui::TfrmFltBase*>(QApplication::activeModalWidget())->btnOk->click();
+        });
+        QTest::mouseClick(w.supRows[1].btn, Qt::LeftButton);
+        QVERIFY(!qzd::ProjModified);
+        QVERIFY(!w.isWindowModified());
+
+        w.chkTotalErr->setChecked(true);
+        w.dllRows[0].chk->setChecked(true);
+        w.SetProjModified(false);
+        w.dllRows[0].chkErr->setChecked(true);
+        QVERIFY(qzd::ProjModified);
+        QVERIFY(w.isWindowModified());
+        w.SetProjModified(false);
+        w.dllRows[0].chkErr->setChecked(true);  // no change
+        QVERIFY(!qzd::ProjModified);
+        w.ToggleRows(3, true);
+        QVERIFY(qzd::ProjModified);
+    }
+
+    // The title names the open scheme; a change shows the mark.
+    void titleNamesTheScheme() {
+        TfrmMain w;
+        const QString file = env->Path("我的方案.zcp");
+        qzd::gui::FileDialogHook() = [&](bool, const QString&, const QString&, const QString&) { return file; };
+        QVERIFY(w.SaveProjCommand());
+        QCOMPARE(w.windowTitle(), QStringLiteral("我的方案[*] – qzd"));
+        QVERIFY(!w.isWindowModified());
+        w.fraChip->SetChip("(01)1111111");
+        QVERIFY(w.isWindowModified());
+        w.NewProj();
+        QCOMPARE(w.windowTitle(), QStringLiteral("未命名[*] – qzd"));
+        w.OpenProjCommand();
+        QCOMPARE(w.windowTitle(), QStringLiteral("我的方案[*] – qzd"));
+        qzd::gui::FileDialogHook() = nullptr;
+    }
+
+    // 分组胆拖 groups hold at most eight flags; settings that do not read give the run's message.
+    void groupBankerSettings() {
+        TfrmMain w;
+        w.fraChip->SetChip("(01)(01)(01)(01)0000");
+        w.pgcChipMode->SetChipSet(QStringLiteral("分组胆拖"), "YYYY:1-3");
+        w.ChipExecute();
+        QCOMPARE(qzd::ResultChips->LineTotal, 14);
+        for (const char* bad : {"YYYY", "YYYYnnnnY:1-3", "YYYY:a-3"}) {
+            w.pgcChipMode->SetChipSet(QStringLiteral("分组胆拖"), bad);
+            w.ChipExecute();
+            QCOMPARE(env->Last(), QStringLiteral("执行投注操作时出错或投注结果为0注！"));
+            QCOMPARE(qzd::ResultChips->LineTotal, 14);
+        }
+    }
+
+    // The bet summary shows after the progress window has gone.
+    void summaryShowsAfterTheProgressWindow() {
+        TfrmMain w;
+        bool visibleAtMessage = true;
+        int count = 0;
+        qzd::gui::MsgHook() = [&](qzd::gui::TMsgKind, const QString& text, QMessageBox::StandardButtons) {
+            env->messages << text;
+            visibleAtMessage = ProgressVisible();
+            ++count;
+            return QMessageBox::Ok;
+        };
+        SetDanTuo(w, "(01)(01)(01)(01)0000", 0, 8);
+        w.ChipExecute();
+        QCOMPARE(count, 1);
+        QVERIFY(env->Last().startsWith(QStringLiteral("投注原式：")));
+        QVERIFY(env->Last().contains(QRegularExpression("耗时：\\d+\\.\\d{3} 秒")));
+        QVERIFY(!visibleAtMessage);
+        env->InstallHook();
+    }
+
+    // A database that does not open is reported at start; a dialog that needs it says so and
+    // does not throw.
+    void databaseFailureIsReportedAtStart() {
+        const std::string db = qzd::AppDir() + "Data/qzd.db";
+        qzd::dmLottery.Close();
+        std::filesystem::rename(db, db + ".keep");
+        QVERIFY(qzd::WriteFileAtomic(db, std::string(4096, 'x')));
+        {
+            TfrmMain w;
+            w.StartUp({});
+            QVERIFY(env->messages.size() >= 1);
+            QVERIFY(env->messages.first().startsWith(QStringLiteral("对不起，打开数据库失败")));
+            env->messages.clear();
+            w.TotalErrAssistant();
+            QVERIFY(env->Last().startsWith(QStringLiteral("对不起，打开数据库失败")));
+        }
+        qzd::dmLottery.Close();
+        std::filesystem::remove(db);
+        std::filesystem::rename(db + ".keep", db);
+        TfrmMain again;
+        QVERIFY(qzd::dmLottery.Connected());
     }
 };
 

@@ -1,6 +1,10 @@
+#include <QCheckBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QtTest>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include "GuiTestHelp.h"
 #include "model/LotteryGlobals.h"
@@ -10,6 +14,29 @@
 #include "shell/IniFile.h"
 
 using namespace qzd::gui;
+
+namespace {
+// Counts how often a file is replaced (the atomic writer renames a finished copy over it) while
+// fn runs.
+template <class F>
+int CountReplacements(const std::string& file, F fn) {
+    const int fd = inotify_init1(IN_NONBLOCK);
+    const std::string dir = file.substr(0, file.rfind('/'));
+    const std::string name = file.substr(file.rfind('/') + 1);
+    inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    fn();
+    int count = 0;
+    alignas(inotify_event) char buf[64 * 1024];
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        for (char* p = buf; p < buf + n;) {
+            auto* e = reinterpret_cast<inotify_event*>(p);
+            if (e->len && name == e->name) ++count;
+            p += sizeof(inotify_event) + e->len;
+        }
+    close(fd);
+    return count;
+}
+}  // namespace
 
 class ShellFormsTest : public QObject {
     Q_OBJECT
@@ -39,6 +66,27 @@ private slots:
         env->answer = QMessageBox::Yes;
         QCOMPARE(ChooseSaveFile(nullptr, "投注方案文件(*.zcp)|*.zcp", {}, "x", "zcp"), base + ".zcp");
         FileDialogHook() = nullptr;
+    }
+
+    // A window's state and the settings window are each written to qzd.ini in one save.
+    void windowStateIsSavedOnce() {
+        TfrmBase dlg;
+        for (int i = 0; i < 6; ++i) {
+            auto* c = new QCheckBox(&dlg);
+            c->setObjectName(QString("chkOption%1").arg(i));
+            c->setChecked(i % 2 == 0);
+            auto* e = new QLineEdit(&dlg);
+            e->setObjectName(QString("edtOption%1").arg(i));
+            e->setText(QString::number(i * 7));
+        }
+        const std::string ini = qzd::SysIni->FileName();
+        QCOMPARE(CountReplacements(ini, [&] { SaveWinState(&dlg, "frmOptions"); }), 1);
+        QVERIFY(qzd::SysIni->AutoSave());
+        qzd::TExtIniFile back(ini, false);
+        QCOMPARE(back.ReadString("frmOptions", "edtOption5"), std::string("35"));
+        QVERIFY(back.ReadBool("frmOptions", "chkOption4", false));
+        TfrmConfig cfg;
+        QCOMPARE(CountReplacements(ini, [&] { cfg.SaveConfig(); }), 1);
     }
 
     void dialogFilterForm() {

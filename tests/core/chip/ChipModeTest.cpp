@@ -61,6 +61,8 @@ TEST(ChipModes, FzDanTuoKeepsSubsetsInsideEveryGroup) {
     Gen g;
     // 1..3 first choices among positions 1..4: C(4,1)+C(4,2)+C(4,3) subsets, one line each.
     EXPECT_EQ(g.Run("01,01,01,01,0,0,0,0", kModeFzDanTuo, "YYYYnnnn: 1 - 3 "), 14);
+    // A group holds at most eight flags: the positions after a short run are outside it.
+    EXPECT_EQ(g.Run("01,01,01,01,0,0,0,0", kModeFzDanTuo, "YYYY:1-3"), 14);
     // Two groups must both hold: positions 1,2 exactly 2 hits, positions 3,4 none.
     EXPECT_EQ(g.Run("01,01,01,01,0,0,0,0", kModeFzDanTuo, "YYnnnnnn:2-2;nnYYnnnn:0-0"), 1);
     EXPECT_EQ(Texts(g.stream), std::vector<std::string>{"00110000"});
@@ -162,7 +164,7 @@ TEST(ChipModes, FailuresLeaveTheResultSetAsItWas) {
         {"01,01,0,0,0,0,0,0", kModeImmit, "7-", kMsgChipSetWrong},
         {"01,01,0,0,0,0,0,0", kModeCoolImmit, "22222222", kMsgChipSetWrong},
         {"01,01,0,0,0,0,0,0", kModeCoolImmit, "2222222:0-1", "2222222 包含 7 场比赛结果！"},
-        {"01,01,0,0,0,0,0,0", kModeFzDanTuo, "YYYnnnn:1-3", kMsgChipSetWrong},
+        {"01,01,0,0,0,0,0,0", kModeFzDanTuo, "YYYYnnnnY:1-3", kMsgChipSetWrong},
         {"01,01,0,0,0,0,0,0", kModeFzDanTuo, "YYYYnnnn", kMsgChipSetWrong},
         {"01,01,0,0,0,0,0,0", kModeDieJia, flags32.substr(1) + ":1-3", kMsgChipSetWrong},
         {"01,01,0,0,0,0,0,0", kModeDieJia, flags32 + ":a-3", kMsgChipSetWrong},

@@ -213,8 +213,8 @@ TEST_F(ResultShrinkTest, CommandExpandsAndReports) {
 }
 
 TEST(ShrinkResultText, Texts) {
-    EXPECT_EQ(ShrinkResultText("65536", 2800, 0.25), "缩水处理前：65536 注\r\n缩水处理后：2800 注\r耗时：0.25秒");
-    EXPECT_EQ(ShrinkResultText("65536", -1, 1.0 / 3), "缩水操作被用户取消！\r耗时：0.33333333秒");
+    EXPECT_EQ(ShrinkResultText("65536", 2800, 0.25), "缩水处理前：65536 注\r\n缩水处理后：2800 注\r耗时：0.250 秒");
+    EXPECT_EQ(ShrinkResultText("65536", -1, 1.0 / 3), "缩水操作被用户取消！\r耗时：0.333 秒");
     EXPECT_EQ(ShrinkResultText("9", -2, 1, kMsgMatrixMissing), kMsgMatrixMissing);
 }
 

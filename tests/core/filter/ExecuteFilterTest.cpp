@@ -145,7 +145,7 @@ TEST(ExecuteFilterTest, RunMessages) {
               "\r\n投注结果是否中奖将取决于你的过滤条件！");
     std::string none = FilterRunMessage("5", 0, 0);
     EXPECT_EQ(none,
-              "过滤前为：5 注。\r\n过滤后为：0 注。\r过滤耗时：0 秒\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！"
+              "过滤前为：5 注。\r\n过滤后为：0 注。\r过滤耗时：0.000 秒\r\n\r\n特别提醒：请检查您的过滤条件设置是否正确！"
               "\r\n原因分析：您可以使用过滤校验功能对过滤条件进行检验！");
 
     // A run that keeps nothing still replaces the result set and says so.
