@@ -27,9 +27,10 @@ struct ESettingsError : std::runtime_error {
 constexpr const char* kWhereSettings = "[投注] 投注设置";
 constexpr const char* kWhereMode = "[投注] 投注方式";
 
-// "对不起，投注条件设置错误！" and what is wrong with which value where.
+// The run's own failure text, then what is wrong with which value where, so the user sees both
+// the usual message and the value to mend.
 [[noreturn]] void BadSetting(std::string_view value, const std::string& why) {
-    throw ESettingsError(std::string(kMsgChipSetWrong) + "\r\n" + kWhereSettings + " 的值“" + QuoteForMessage(value) +
+    throw ESettingsError(std::string(kMsgChipRunFailed) + "\r\n" + kWhereSettings + " 的值“" + QuoteForMessage(value) +
                          "”" + why);
 }
 
@@ -197,9 +198,9 @@ std::string TChipBase::SettingsProblem() const {
         if (ChipMode == kModeDanTuo || ChipMode == kModeImmit) {
             ReadRange(ChipSet);
         } else if (ChipMode == kModeFzDanTuo) {
-            ReadFZSet(ChipSet, kPosCount);
+            ReadFZSet(ChipSet, kPosCount, false);
         } else if (ChipMode == kModeDieJia) {
-            ReadFZSet(ChipSet, kPosCount * 4);
+            ReadFZSet(ChipSet, kPosCount * 4, true);
         } else if (ChipMode == kModeShrink) {
             CheckCoverText(ChipSet, ChipSet);
         } else if (ChipMode == kModeDanShrink) {

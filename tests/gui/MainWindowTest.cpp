@@ -518,7 +518,8 @@ private slots:
         for (const char* bad : {"YYYY", "YYYYnnnnY:1-3", "YYYY:a-3"}) {
             w.pgcChipMode->SetChipSet(QStringLiteral("分组胆拖"), bad);
             w.ChipExecute();
-            QCOMPARE(env->Last(), QStringLiteral("执行投注操作时出错或投注结果为0注！"));
+            QVERIFY(env->Last().startsWith(QStringLiteral("执行投注操作时出错或投注结果为0注！\r\n")));
+            QVERIFY(env->Last().contains(QStringLiteral("[投注] 投注设置")));
             QCOMPARE(qzd::ResultChips->LineTotal, 14);
         }
     }

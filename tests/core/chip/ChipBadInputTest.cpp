@@ -42,7 +42,7 @@ TEST(ChipSettings, ValuesThatDoNotReadStopTheRunNamingValueAndPlace) {
         chip.ChipSet = c.set;
         EXPECT_FALSE(chip.Validate()) << c.mode << " " << c.set;
         const std::string msg = chip.GetChipMsg();
-        EXPECT_EQ(msg.rfind("对不起，", 0), 0u) << msg;
+        EXPECT_TRUE(msg.rfind("对不起，", 0) == 0 || msg.rfind(kMsgChipRunFailed, 0) == 0) << msg;
         EXPECT_NE(msg.find(c.where), std::string::npos) << msg;
         EXPECT_NE(msg.find(c.quoted), std::string::npos) << msg;
         // Execute refuses the same settings before it touches the result set.

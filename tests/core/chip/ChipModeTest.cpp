@@ -141,7 +141,7 @@ TEST(ChipModes, ValidateMessages) {
     // Settings that do not read are caught here already, for every mode.
     c.ChipSet = "";
     EXPECT_FALSE(c.Validate());
-    EXPECT_EQ(c.GetChipMsg().rfind(kMsgChipSetWrong, 0), 0u) << c.GetChipMsg();
+    EXPECT_EQ(c.GetChipMsg().rfind(kMsgChipRunFailed, 0), 0u) << c.GetChipMsg();
 
     c.Chip = "0,1,2,3,0,1,2,30";
     c.ChipMode = kModeCoolImmit;
@@ -157,18 +157,18 @@ TEST(ChipModes, FailuresLeaveTheResultSetAsItWas) {
     struct Case {
         std::string bet, mode, set, msgStart;
     } cases[] = {
-        {"01,01,0,0,0,0,0,0", kModeDanTuo, "", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeDanTuo, "6", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeDanTuo, "x-6", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeDanTuo, "2-6x", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeImmit, "7-", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeCoolImmit, "22222222", kMsgChipSetWrong},
+        {"01,01,0,0,0,0,0,0", kModeDanTuo, "", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeDanTuo, "6", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeDanTuo, "x-6", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeDanTuo, "2-6x", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeImmit, "7-", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeCoolImmit, "22222222", kMsgChipRunFailed},
         {"01,01,0,0,0,0,0,0", kModeCoolImmit, "2222222:0-1", "2222222 包含 7 场比赛结果！"},
-        {"01,01,0,0,0,0,0,0", kModeFzDanTuo, "YYYYnnnnY:1-3", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeFzDanTuo, "YYYYnnnn", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeDieJia, flags32.substr(1) + ":1-3", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeDieJia, flags32 + ":a-3", kMsgChipSetWrong},
-        {"01,01,0,0,0,0,0,0", kModeDanShrink, "中8保7", kMsgChipSetWrong},
+        {"01,01,0,0,0,0,0,0", kModeFzDanTuo, "YYYYnnnnY:1-3", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeFzDanTuo, "YYYYnnnn", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeDieJia, flags32.substr(1) + ":1-3", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeDieJia, flags32 + ":a-3", kMsgChipRunFailed},
+        {"01,01,0,0,0,0,0,0", kModeDanShrink, "中8保7", kMsgChipRunFailed},
         {"01,01,0,0,0,0,0,0", "智能胆拖", "", "对不起，[投注] 投注方式 的值“智能胆拖”"},
         {"", kModeQuanPL, "", kMsgChipWrong},
         {"01,01,0,0,0,0,0,x", kModeQuanPL, "", "(01)(01)00000x 包含非法字符：x"},
