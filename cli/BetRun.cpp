@@ -21,7 +21,7 @@ int ExecuteChip(TChip& chip, Context& ctx) {
     if (!chip.Validate())
         throw Failure(chip.GetChipMsg().empty() ? std::string(kMsgChipSetWrong) : chip.GetChipMsg());
     const int lines = chip.Execute();
-    ctx.ThrowIfCancelled(kMsgBetCancelled);
+    ctx.ThrowIfCancelled();
     if (lines < 0) throw Failure(chip.GetChipMsg());
     return lines;
 }

@@ -13,7 +13,6 @@ class TChipStream;
 namespace qzd::cli {
 
 inline constexpr const char* kMsgSchemeLoadFailed = "投注方案调出失败，请检查文件是否正确！";
-inline constexpr const char* kMsgBetCancelled = "投注操作被取消！";
 
 // Writes the generator's lines into result; questions and progress go through ctx.
 void WireChip(TChip& chip, TChipStream& result, Context& ctx);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Output.h"
+#include "data/DbQuery.h"
 #include "shell/Progress.h"
 
 namespace qzd {
@@ -24,8 +25,9 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// What the frame says when a run was cancelled (Ctrl-C) and the command had no word of its own.
-inline constexpr const char* kMsgUserCancelled = "用户取消了操作！";
+// What the frame says when a run was cancelled (Ctrl-C) and the command had no word of its own:
+// the engine's own text for a cancelled run.
+inline constexpr const char* kMsgUserCancelled = kMsgRunCancelled;
 
 struct GlobalOptions {
     std::string Home;   // --home: the application folder ("" = resolved as the app does)

@@ -14,6 +14,7 @@
 
 #include "Command.h"
 #include "FilterRun.h"
+#include "result/ResultFile.h"
 #include "filter/CommFilter.h"
 #include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
@@ -127,10 +128,8 @@ void RunFilterCommand(const Args& a, Context& ctx) {
         return;
     }
     if (a.In.empty() || a.Out.empty()) throw UsageError("a filter run needs --in and -o");
-    if (!FileExists(a.In)) throw Failure(std::string(kMsgOpenResultFailed) + "\n" + Quote(a.In));
     TChipStream result, removed;
-    result.LoadFromFile(a.In);
-    if (!result.LastError().empty()) throw Failure(result.LastError() + "\n" + Quote(a.In));
+    LoadResultFile(result, a.In);
 
     const TFilterRunResult r = RunFilters(fac, result, removed, ctx);
     if (!result.SaveToFile(a.Out)) throw Failure("对不起，保存文件失败！\n" + Quote(a.Out));

@@ -6,7 +6,6 @@
 // shrink with the cover tables "中8保7" .. "中8保5" of the Matrix folder. Compound records are
 // expanded into lines first. Prints the line counts before and after; a warning of the run (a
 // table that does not cover every line) is shown as the message.
-#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 #include "Command.h"
 #include "chip/Chip.h"
 #include "model/ChipStream.h"
+#include "result/ResultFile.h"
 
 namespace qzd::cli {
 namespace {
@@ -35,11 +35,7 @@ public:
         if (!greedy && !matrix) throw UsageError("--kind must be 1..6 or 101..103");
 
         TChipStream stream;
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(in_, ec) || stream.LoadFromFile(in_) < 0) {
-            const std::string why = stream.LastError();
-            throw Failure(std::string(kMsgOpenResultFailed) + (why.empty() ? "" : "\n" + why) + "\n" + Quote(in_));
-        }
+        LoadResultFile(stream, in_);
 
         TChip chip;
         chip.SetResult(&stream);

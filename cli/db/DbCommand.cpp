@@ -23,7 +23,7 @@ void DbCommand::Run(Context& ctx) {
         Execute(ctx);
         return;
     }
-    if (!TDbQuery::RunAllOrNothing([&] { Execute(ctx); }, ctx.Progress())) throw Failure(kMsgRunCancelled);
+    if (!TDbQuery::RunAllOrNothing([&] { Execute(ctx); }, ctx.Progress())) throw Failure(kMsgUserCancelled);
 }
 
 void DbCommand::Report(Output& out, const TImportResult& r) {

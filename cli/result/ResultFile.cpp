@@ -18,8 +18,8 @@ std::string LowerExt(const std::string& path) {
 }  // namespace
 
 void LoadResultFile(TChipStream& stream, const std::string& path) {
-    if (!FileExists(path)) throw Failure("对不起，文件不存在：" + Quote(path));
-    if (stream.LoadFromFile(path) < 0) {
+    if (!FileExists(path)) throw Failure(std::string(kMsgResultFileMissing) + Quote(path));
+    if (stream.LoadFromFile(path) < 0 || !stream.LastError().empty()) {
         std::string message = kMsgOpenResultFailed;
         if (!stream.LastError().empty()) message += "\n" + stream.LastError();
         throw Failure(message + "\n" + Quote(path));

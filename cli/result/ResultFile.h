@@ -1,6 +1,6 @@
 #pragma once
-// Reading and writing the result files of the `result` subcommands, and the commands that read IN,
-// change the set and write OUT.
+// Reading and writing result files (every command that takes one), and the `result` subcommands
+// that read IN, change the set and write OUT.
 //
 // A file's format follows its extension: .txt and .zc are text (one bracket-form record per
 // line), .jsm a media result list (read only), anything else the binary result stream.
@@ -14,7 +14,9 @@ class TChipStream;
 
 namespace qzd::cli {
 
-// Failure with the file message when the file is missing or does not load.
+inline constexpr const char* kMsgResultFileMissing = "对不起，打开文件失败！\n文件不存在：";
+
+// Failure with the file message when the file is missing or does not load cleanly.
 void LoadResultFile(TChipStream& stream, const std::string& path);
 // Failure when the format cannot be written or the file cannot be saved.
 void SaveResultFile(TChipStream& stream, const std::string& path);
