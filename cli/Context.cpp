@@ -42,6 +42,10 @@ void Context::ThrowIfCancelled(const std::string& message) const {
     if (progress_.IsCancelled()) throw Failure(message.empty() ? std::string(kMsgUserCancelled) : message);
 }
 
+bool IsLineCodes(const std::string& codes) {
+    return codes.size() == static_cast<size_t>(kPosCount) && codes.find_first_not_of("0123") == std::string::npos;
+}
+
 bool IsPositionMask(const std::string& mask) {
     return mask.size() == static_cast<size_t>(kPosCount) && mask.find_first_not_of("Yn") == std::string::npos;
 }

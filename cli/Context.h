@@ -73,6 +73,8 @@ private:
     std::unique_ptr<TExtIniFile> settings_;
 };
 
+// True for one line as codes: exactly one of 0..3 per position.
+bool IsLineCodes(const std::string& codes);
 // True for a selection/banker mask: exactly one Y (chosen) or n (not chosen) per position.
 bool IsPositionMask(const std::string& mask);
 // Refuses (UsageError) a mask that IsPositionMask rejects, naming the option and quoting the value.

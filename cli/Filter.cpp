@@ -34,13 +34,6 @@ struct Args {
     std::vector<std::string> Sets;
 };
 
-bool IsLineText(const std::string& s) {
-    if (s.size() != kPosCount) return false;
-    for (char c : s)
-        if (c < '0' || c > '3') return false;
-    return true;
-}
-
 void ParseTotal(const std::string& text, int& low, int& high) {
     size_t dash = text.find('-', 1);
     if (dash == std::string::npos || !TryStrToInt(text.substr(0, dash), low) ||
@@ -49,9 +42,9 @@ void ParseTotal(const std::string& text, int& low, int& high) {
 }
 
 void BuildFilterSet(const Args& a, Context& ctx, TFilterFactory& fac) {
-    UseSettings(fac, ctx);
-    int sources = (!a.Scheme.empty()) + (!a.Flt.empty()) + (!a.Sets.empty());
+    const int sources = (!a.Scheme.empty()) + (!a.Flt.empty()) + (!a.Sets.empty());
     if (sources != 1) throw UsageError("give the filter set by exactly one of --scheme, --flt or --set");
+    UseSettings(fac, ctx);
     const std::string& file = !a.Scheme.empty() ? a.Scheme : a.Flt;
     if (!file.empty()) {
         if (!fac.LoadFromFile(file)) throw Failure(std::string(kMsgOpenResultFailed) + "\n" + Quote(file));
@@ -79,7 +72,7 @@ void BuildFilterSet(const Args& a, Context& ctx, TFilterFactory& fac) {
 }
 
 void RunDebug(const Args& a, Context& ctx, TFilterFactory& fac) {
-    if (!IsLineText(a.Debug)) throw Failure(kMsgBadLine);
+    if (!IsLineCodes(a.Debug)) throw Failure(kMsgBadLine);
     Output& out = ctx.Out();
     nlohmann::json list = nlohmann::json::array();
     out.Line("line: " + a.Debug);

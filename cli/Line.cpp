@@ -19,7 +19,7 @@ public:
     }
 
     void Run(Context& ctx) override {
-        if (codes_.size() != kPosCount || codes_.find_first_not_of("0123") != std::string::npos)
+        if (!IsLineCodes(codes_))
             throw UsageError("CODES must be 8 codes 0..3, e.g. 01230123; got \"" + Quote(codes_) + "\"");
         const bool withSel = !select_.empty();
         if (withSel) CheckPositionMask("--select", select_);
