@@ -4,10 +4,11 @@
 // forms, the line count, the information text and, with --lines, every single line the bet
 // covers. A text that fails the bet check is still described, and the check's message ends
 // the run with exit status 1.
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "CliCommon.h"
+#include "Command.h"
 #include "chip/AChipFunc.h"
 #include "model/LineExpand.h"
 
@@ -21,21 +22,24 @@ std::vector<std::string> ExpandLines(const TBinChipF& rec) {
     return lines;
 }
 
-RunFunc Setup(CLI::App& app) {
-    auto* sub = app.add_subcommand("chip", "describe a bet text in bracket or comma form");
-    auto text = std::make_shared<std::string>();
-    auto withLines = std::make_shared<bool>(false);
-    sub->add_option("TEXT", *text, "bet text, e.g. 0(102)2(01)32(23)(02) or 0,102,2,01,3,2,23,02")->required();
-    sub->add_flag("--lines", *withLines, "also list every single line the bet covers");
-    return [text, withLines](Context& ctx) {
-        const std::string bracket = TAChipFunc::ChangeFormatDH2KH(*text);
+class ChipCommand : public Command {
+public:
+    ChipCommand() : Command("chip", "describe a bet text in bracket or comma form") {}
+
+    void Setup(CLI::App& app) override {
+        app.add_option("TEXT", text_, "bet text, e.g. 0(102)2(01)32(23)(02) or 0,102,2,01,3,2,23,02")->required();
+        app.add_flag("--lines", withLines_, "also list every single line the bet covers");
+    }
+
+    void Run(Context& ctx) override {
+        const std::string bracket = TAChipFunc::ChangeFormatDH2KH(text_);
         const std::string comma = TAChipFunc::ChangeFormatKH2DH(bracket);
         const TBinChipF rec = TAChipFunc::ChipStr2Bin(bracket);
         const int count = TAChipFunc::GetChipCount(rec);
         const std::string info = TAChipFunc::GetChipInfo(rec);
         const std::string message = TAChipFunc::ValidateChip(bracket);
 
-        Output& out = *ctx.Out;
+        Output& out = ctx.Out();
         auto& j = out.Json();
         j["bracket"] = bracket;
         j["comma"] = comma;
@@ -46,7 +50,7 @@ RunFunc Setup(CLI::App& app) {
         out.Line("comma: " + comma);
         out.Line("count: " + std::to_string(count));
         out.Line("info: " + info);
-        if (*withLines) {
+        if (withLines_) {
             std::vector<std::string> lines = ExpandLines(rec);
             for (const auto& l : lines) out.Line(l);
             j["lines"] = std::move(lines);
@@ -56,10 +60,14 @@ RunFunc Setup(CLI::App& app) {
             out.Flush();
             throw Failure(message);
         }
-    };
-}
+    }
 
-Registrar reg("chip", Setup);
+private:
+    std::string text_;
+    bool withLines_ = false;
+};
+
+const CommandRegistrar reg("", [] { return std::make_unique<ChipCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

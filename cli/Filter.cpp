@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "CliCommon.h"
+#include "Command.h"
+#include "FilterRun.h"
+#include "result/ResultFile.h"
 #include "filter/CommFilter.h"
 #include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
 #include "filter/FltText.h"
 #include "model/ChipStream.h"
-#include "shell/IniFile.h"
 #include "shell/TextFile.h"
 
 namespace qzd::cli {
@@ -33,16 +34,6 @@ struct Args {
     std::vector<std::string> Sets;
 };
 
-// Texts of the system end lines with CR LF or CR; the terminal wants LF.
-std::string ForTerminal(const std::string& s) { return JoinLines(SplitLines(s), "\n"); }
-
-bool IsLineText(const std::string& s) {
-    if (s.size() != kPosCount) return false;
-    for (char c : s)
-        if (c < '0' || c > '3') return false;
-    return true;
-}
-
 void ParseTotal(const std::string& text, int& low, int& high) {
     size_t dash = text.find('-', 1);
     if (dash == std::string::npos || !TryStrToInt(text.substr(0, dash), low) ||
@@ -50,22 +41,19 @@ void ParseTotal(const std::string& text, int& low, int& high) {
         throw UsageError("--total wants LOW-HIGH, for example 0-2");
 }
 
-void BuildFilterSet(const Args& a, Context& ctx, TFilterFactory& fac, std::unique_ptr<TExtIniFile>& settings) {
-    std::string home = ctx.AppHome ? ctx.AppHome() : std::string();
-    if (!home.empty()) {
-        settings = std::make_unique<TExtIniFile>(home + "/qzd.ini", false);
-        fac.SetSettingsFile(settings.get());
-    }
-    int sources = (!a.Scheme.empty()) + (!a.Flt.empty()) + (!a.Sets.empty());
+void BuildFilterSet(const Args& a, Context& ctx, TFilterFactory& fac) {
+    const int sources = (!a.Scheme.empty()) + (!a.Flt.empty()) + (!a.Sets.empty());
     if (sources != 1) throw UsageError("give the filter set by exactly one of --scheme, --flt or --set");
+    UseSettings(fac, ctx);
     const std::string& file = !a.Scheme.empty() ? a.Scheme : a.Flt;
     if (!file.empty()) {
-        if (!fac.LoadFromFile(file)) throw Failure(std::string(kMsgOpenResultFailed) + "\n" + file);
+        if (!fac.LoadFromFile(file)) throw Failure(std::string(kMsgOpenResultFailed) + "\n" + Quote(file));
     }
     for (const auto& s : a.Sets) {
         size_t eq = s.find('=');
         if (eq == std::string::npos || Trim(s.substr(0, eq)).empty())
-            throw UsageError("--set wants NAME=TEXT, for example --set '分组场次过滤=K|进球和值:YYnnnnnn:0~2'");
+            throw UsageError("--set wants NAME=TEXT, for example --set '分组场次过滤=K|进球和值:YYnnnnnn:0~2'; got \"" +
+                             Quote(s) + "\"");
         TFilter* f = fac.Add(s.substr(0, eq));
         if (!f) throw Failure(kMsgFltCreateFailed);
         f->FilterStr = s.substr(eq + 1);
@@ -84,8 +72,8 @@ void BuildFilterSet(const Args& a, Context& ctx, TFilterFactory& fac, std::uniqu
 }
 
 void RunDebug(const Args& a, Context& ctx, TFilterFactory& fac) {
-    if (!IsLineText(a.Debug)) throw Failure(kMsgBadLine);
-    Output& out = *ctx.Out;
+    if (!IsLineCodes(a.Debug)) throw Failure(kMsgBadLine);
+    Output& out = ctx.Out();
     nlohmann::json list = nlohmann::json::array();
     out.Line("line: " + a.Debug);
     for (int i = 0; i < fac.GetCount(); ++i) {
@@ -127,27 +115,20 @@ void RunDebug(const Args& a, Context& ctx, TFilterFactory& fac) {
 
 void RunFilterCommand(const Args& a, Context& ctx) {
     TFilterFactory fac;
-    std::unique_ptr<TExtIniFile> settings;
-    BuildFilterSet(a, ctx, fac, settings);
+    BuildFilterSet(a, ctx, fac);
     if (!a.Debug.empty()) {
         RunDebug(a, ctx, fac);
         return;
     }
     if (a.In.empty() || a.Out.empty()) throw UsageError("a filter run needs --in and -o");
-    if (!FileExists(a.In)) throw Failure(std::string(kMsgOpenResultFailed) + "\n" + a.In);
     TChipStream result, removed;
-    result.LoadFromFile(a.In);
-    if (!result.LastError().empty()) throw Failure(result.LastError() + "\n" + a.In);
+    LoadResultFile(ctx.Out(), result, a.In);
 
-    TFilterRunHooks hooks;
-    hooks.Ask = ctx.Ask;
-    IProgress& progress = ctx.Progress ? *ctx.Progress : NullProgress();
-    TFilterRunResult r = RunFilter(fac, result, removed, progress, hooks);
-    if (!r.Prepared || r.Cancelled) throw Failure(r.Message);
-    if (!result.SaveToFile(a.Out)) throw Failure("对不起，保存文件失败！\n" + a.Out);
-    if (!a.Removed.empty() && !removed.SaveToFile(a.Removed)) throw Failure("对不起，保存文件失败！\n" + a.Removed);
+    const TFilterRunResult r = RunFilters(fac, result, removed, ctx);
+    if (!result.SaveToFile(a.Out)) throw Failure("对不起，保存文件失败！\n" + Quote(a.Out));
+    if (!a.Removed.empty() && !removed.SaveToFile(a.Removed)) throw Failure("对不起，保存文件失败！\n" + Quote(a.Removed));
 
-    Output& out = *ctx.Out;
+    Output& out = ctx.Out();
     auto& j = out.Json();
     j["before"] = r.Before;
     j["after"] = r.After;
@@ -158,24 +139,32 @@ void RunFilterCommand(const Args& a, Context& ctx) {
     for (int i = 0; i < fac.GetCount(); ++i) list.push_back({{"name", fac.Get(i)->Name}, {"failed", fac.Get(i)->FailCount}});
     j["filters"] = list;
     out.Line(ForTerminal(r.Message));
+    ReportSkipped(out, SkippedFilters(fac));
 }
 
-RunFunc Setup(CLI::App& app) {
-    auto* sub = app.add_subcommand("filter", "run a filter set over a result file, or show its debug records for one line");
-    auto a = std::make_shared<Args>();
-    sub->add_option("--in", a->In, "result file to filter (.txt/.zc text, .jsm media, else binary)");
-    sub->add_option("-o,--out", a->Out, "result file for the kept lines");
-    sub->add_option("--removed", a->Removed, "result file for the removed lines");
-    sub->add_option("--scheme", a->Scheme, "scheme file (.zcp): sections 过滤 and 容错");
-    sub->add_option("--flt", a->Flt, "filter settings file (.flt)");
-    sub->add_option("--set", a->Sets, "NAME=TEXT: a filter and its condition text (repeatable)");
-    sub->add_option("--total", a->Total, "total tolerance LOW-HIGH (every filter takes part)");
-    sub->add_option("--comm-err", a->CommErr, "tolerance text of 常用过滤, e.g. 断点数|进球和值|");
-    sub->add_option("--debug", a->Debug, "8 codes: print every filter's debug records for this line");
-    return [a](Context& ctx) { RunFilterCommand(*a, ctx); };
-}
+class FilterCommand : public Command {
+public:
+    FilterCommand() : Command("filter", "run a filter set over a result file, or show its debug records for one line") {}
 
-Registrar reg("filter", Setup);
+    void Setup(CLI::App& app) override {
+        app.add_option("--in", a_.In, "result file to filter (.txt/.zc text, .jsm media, else binary)");
+        app.add_option("-o,--out", a_.Out, "result file for the kept lines");
+        app.add_option("--removed", a_.Removed, "result file for the removed lines");
+        app.add_option("--scheme", a_.Scheme, "scheme file (.zcp): sections 过滤 and 容错");
+        app.add_option("--flt", a_.Flt, "filter settings file (.flt)");
+        app.add_option("--set", a_.Sets, "NAME=TEXT: a filter and its condition text (repeatable)");
+        app.add_option("--total", a_.Total, "total tolerance LOW-HIGH (every filter takes part)");
+        app.add_option("--comm-err", a_.CommErr, "tolerance text of 常用过滤, e.g. 断点数|进球和值|");
+        app.add_option("--debug", a_.Debug, "8 codes: print every filter's debug records for this line");
+    }
+
+    void Run(Context& ctx) override { RunFilterCommand(a_, ctx); }
+
+private:
+    Args a_;
+};
+
+const CommandRegistrar reg("", [] { return std::make_unique<FilterCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

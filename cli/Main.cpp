@@ -1,33 +1,28 @@
-#include <algorithm>
+// qzd-cli: the frame. Global options, the command table, one run of the chosen command, and the
+// exit status: 0 success, 1 the engine reported a failure or the run was cancelled (message on
+// stderr), 2 a usage error.
 #include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <map>
 #include <unistd.h>
 
-#include "CliCommon.h"
-#include "shell/AppPaths.h"
+#include "Command.h"
 #include "shell/Progress.h"
 
 namespace qzd::cli {
-
 namespace {
-std::vector<std::pair<std::string, SetupFunc>>& Commands() {
-    static std::vector<std::pair<std::string, SetupFunc>> table;
-    return table;
-}
 
+// Progress on stderr when stderr is a terminal; cancel is the shared flag that Ctrl-C sets.
 class StderrProgress : public IProgress {
 public:
     StderrProgress() : tty_(isatty(STDERR_FILENO) != 0) {}
     void SetLabel(const std::string& text) override {
-        label_ = text;
         if (tty_) std::fprintf(stderr, "\r%s\n", text.c_str());
     }
     void SetMax(int64_t max) override { max_ = max; }
     void SetPos(int64_t pos) override {
         if (!tty_ || max_ <= 0) return;
-        int pct = static_cast<int>(pos * 100 / max_);
+        const int pct = static_cast<int>(pos * 100 / max_);
         if (pct != last_) {
             last_ = pct;
             std::fprintf(stderr, "\r%3d%%", pct);
@@ -37,32 +32,31 @@ public:
 
 private:
     bool tty_;
-    std::string label_;
     int64_t max_ = 0;
     int last_ = -1;
 };
 
 void OnInterrupt(int) { UserCancelFlag().store(true); }
-}  // namespace
 
-Registrar::Registrar(const std::string& name, SetupFunc setup) { Commands().emplace_back(name, std::move(setup)); }
-
-void Output::Line(const std::string& text) { lines_.push_back(text); }
-
-void Output::Flush() {
-    if (json_) {
-        std::cout << doc_.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    } else {
-        for (auto& l : lines_) std::cout << l << "\n";
-    }
-    std::cout.flush();
+// Ctrl-C asks the run to stop at its next checkpoint; the handler is installed before anything
+// else so that an early Ctrl-C is never lost. A second Ctrl-C ends the process at once
+// (SA_RESETHAND), for a step that has no checkpoint.
+void InstallInterruptHandler() {
+    struct sigaction sa {};
+    sa.sa_handler = OnInterrupt;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &sa, nullptr);
 }
 
-}  // namespace qzd::cli
+int Fail(int code, const std::string& message) {
+    std::cerr << message << "\n";
+    return code;
+}
 
-int main(int argc, char** argv) {
-    using namespace qzd;
-    using namespace qzd::cli;
+int Main(int argc, char** argv) {
+    InstallInterruptHandler();
+
     CLI::App app{"qzd-cli: the qzd engine on the command line"};
     app.require_subcommand(1);
     app.fallthrough();  // global options may also follow the command
@@ -72,58 +66,33 @@ int main(int argc, char** argv) {
     auto* yes = app.add_flag("--yes", opts.Yes, "answer yes to every question");
     auto* no = app.add_flag("--no", opts.No, "answer no to every question");
     yes->excludes(no);
-
-    std::map<CLI::App*, RunFunc> runs;
-    auto sorted = Commands();
-    std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
-    for (auto& [name, setup] : sorted) {
-        size_t count = app.get_subcommands({}).size();
-        RunFunc run = setup(app);
-        auto subs = app.get_subcommands({});
-        if (subs.size() > count) runs[subs.back()] = run;
-    }
+    const CommandList commands = AddCommands(app, "");
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
-        int rc = app.exit(e);
-        return rc == 0 ? kExitOk : kExitUsage;
+        return app.exit(e) == 0 ? kExitOk : kExitUsage;
     }
 
-    std::signal(SIGINT, OnInterrupt);
     Output out(opts.Json);
     StderrProgress progress;
-    Context ctx;
-    ctx.Options = opts;
-    ctx.Out = &out;
-    ctx.Progress = &progress;
-    ctx.Ask = [&opts](const std::string& question) -> bool {
-        if (opts.Yes) return true;
-        if (opts.No) return false;
-        throw Failure(question + "\n(qzd-cli: the engine asks this question; answer it with --yes or --no)");
-    };
-    if (!opts.Home.empty()) SetAppDir(opts.Home);
-    ctx.AppHome = []() {
-        if (!PrepareAppFolder()) throw Failure("对不起，无法创建程序目录：" + AppDir());
-        return AppDir();
-    };
-
-    for (auto* sub : app.get_subcommands()) {
-        auto it = runs.find(sub);
-        if (it == runs.end()) continue;
-        try {
-            it->second(ctx);
-        } catch (const UsageError& e) {
-            std::cerr << "qzd-cli: " << e.what() << "\n";
-            return kExitUsage;
-        } catch (const Failure& e) {
-            std::cerr << e.what() << "\n";
-            return kExitFailure;
-        } catch (const std::exception& e) {
-            std::cerr << e.what() << "\n";
-            return kExitFailure;
-        }
+    Context ctx(opts, out, progress);
+    Command* command = ChosenCommand(commands);
+    if (!command) return kExitUsage;
+    try {
+        command->Run(ctx);
+        // An engine step that let a cancel pass unnoticed still must not end as a success.
+        ctx.ThrowIfCancelled();
+    } catch (const UsageError& e) {
+        return Fail(kExitUsage, "qzd-cli: " + ForTerminal(e.what()));
+    } catch (const std::exception& e) {
+        return Fail(kExitFailure, ForTerminal(e.what()));
     }
     out.Flush();
     return kExitOk;
 }
+
+}  // namespace
+}  // namespace qzd::cli
+
+int main(int argc, char** argv) { return qzd::cli::Main(argc, argv); }

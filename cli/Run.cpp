@@ -4,75 +4,60 @@
 //   qzd-cli run --scheme FILE.zcp -o OUT [--removed FILE]
 //
 // A scheme without filters gives the generated set. A filter whose conditions do not parse asks
-// " 过滤条件设置错误，忽略并继续吗？" after its name (answered by --yes / --no). Output: the line
-// count of the bet, the line count after the filters and the run message.
+// " 过滤条件设置错误，忽略并继续吗？" after its name (answered by --yes / --no); the filters left
+// out that way are listed. Output: the line count of the bet, the line count after the filters
+// and the run message.
 #include <memory>
 #include <string>
 
-#include "CliCommon.h"
+#include "BetRun.h"
+#include "Command.h"
+#include "FilterRun.h"
 #include "chip/Chip.h"
-#include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
 #include "model/ChipStream.h"
-#include "shell/IniFile.h"
 
 namespace qzd::cli {
 namespace {
 
-struct RunArgs {
-    std::string Scheme, Out, Removed;
-};
+class RunCommand : public Command {
+public:
+    RunCommand() : Command("run", "a scheme's whole job: its bet, then its filters") {}
 
-RunFunc Setup(CLI::App& app) {
-    auto* sub = app.add_subcommand("run", "a scheme's whole job: its bet, then its filters");
-    auto a = std::make_shared<RunArgs>();
-    sub->add_option("--scheme", a->Scheme, "scheme file (.zcp) with the bet and the filter set")->required();
-    sub->add_option("-o,--out", a->Out, "result file for the kept lines (.txt text, other extensions binary)")
-        ->required();
-    sub->add_option("--removed", a->Removed, "result file for the lines the filters removed");
+    void Setup(CLI::App& app) override {
+        app.add_option("--scheme", scheme_, "scheme file (.zcp) with the bet and the filter set")->required();
+        app.add_option("-o,--out", out_, "result file for the kept lines (.txt text, other extensions binary)")
+            ->required();
+        app.add_option("--removed", removed_, "result file for the lines the filters removed");
+    }
 
-    return [a](Context& ctx) {
+    void Run(Context& ctx) override {
         TChipStream result;
         TChip chip;
-        chip.SetResult(&result);
-        chip.Ask = ctx.Ask;
-        chip.Progress = ctx.Progress;
-        if (!chip.LoadFromFile(a->Scheme)) throw Failure("投注方案调出失败，请检查文件是否正确！");
-        if (chip.ChipMode == kModeShrink || chip.ChipMode == kModeDanShrink) chip.MatrixDir = ctx.AppHome() + "Matrix/";
-        if (!chip.Validate())
-            throw Failure(chip.GetChipMsg().empty() ? std::string(kMsgChipSetWrong) : chip.GetChipMsg());
-        const int betLines = chip.Execute();
-        if (betLines < 0) throw Failure(chip.GetChipMsg());
+        WireChip(chip, result, ctx);
+        LoadChipScheme(chip, scheme_);
+        const int betLines = ExecuteChip(chip, ctx);
 
-        // Plug-in filters named by the scheme are found through the settings file, as in the main window.
         TFilterFactory filters;
-        std::unique_ptr<TExtIniFile> settings;
-        const std::string home = ctx.AppHome ? ctx.AppHome() : std::string();
-        if (!home.empty()) {
-            settings = std::make_unique<TExtIniFile>(home + "/qzd.ini", false);
-            filters.SetSettingsFile(settings.get());
-        }
-        if (!filters.LoadFromFile(a->Scheme)) throw Failure("投注方案调出失败，请检查文件是否正确！");
+        UseSettings(filters, ctx);
+        if (!filters.LoadFromFile(scheme_)) throw Failure(std::string(kMsgSchemeLoadFailed) + "\n" + Quote(scheme_));
 
         TChipStream removed;
         std::string message;
         int64_t after = result.LineTotal;
         if (filters.GetCount() > 0) {
-            TFilterRunHooks hooks;
-            hooks.Ask = ctx.Ask;
-            TFilterRunResult run =
-                RunFilter(filters, result, removed, ctx.Progress ? *ctx.Progress : NullProgress(), hooks);
-            if (!run.Prepared || run.Cancelled) throw Failure(run.Message);
+            const TFilterRunResult run = RunFilters(filters, result, removed, ctx);
             after = run.After;
             message = run.Message;
         } else if (betLines == 0) {
             message = chip.GetChipMsg();
         }
 
-        if (!result.SaveToFile(a->Out)) throw Failure("对不起，投注结果保存失败！");
-        if (!a->Removed.empty() && !removed.SaveToFile(a->Removed)) throw Failure("对不起，投注结果保存失败！");
+        if (!result.SaveToFile(out_)) throw Failure("对不起，投注结果保存失败！\n" + Quote(out_));
+        if (!removed_.empty() && !removed.SaveToFile(removed_))
+            throw Failure("对不起，投注结果保存失败！\n" + Quote(removed_));
 
-        Output& out = *ctx.Out;
+        Output& out = ctx.Out();
         out.Json()["bet"] = betLines;
         out.Json()["after"] = after;
         out.Json()["removed"] = removed.LineTotal;
@@ -81,10 +66,14 @@ RunFunc Setup(CLI::App& app) {
         out.Line("bet: " + std::to_string(betLines));
         out.Line("after: " + std::to_string(after));
         if (!message.empty()) out.Line("message: " + message);
-    };
-}
+        ReportSkipped(out, SkippedFilters(filters));
+    }
 
-Registrar reg("run", Setup);
+private:
+    std::string scheme_, out_, removed_;
+};
+
+const CommandRegistrar reg("", [] { return std::make_unique<RunCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "data/Database.h"
+#include "data/DbQuery.h"
 #include "model/LotteryGlobals.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
@@ -13,21 +13,13 @@ namespace qzd::gui {
 
 QStringList DrawnIssues() {
     QStringList out;
-    DbTable t = dmLottery.Select("SELECT LotIssue FROM FL_Issue WHERE Result <> '' ORDER BY LotIssue");
-    for (const auto& row : t.Rows)
-        if (!row.empty()) out << Q(DbValueToStr(row[0]));
+    for (const auto& issue : TDbQuery::GetDrawnIssues()) out << Q(issue);
     return out;
 }
 
 std::vector<TDrawLine> DrawsBetween(const QString& a, const QString& b) {
-    const bool desc = a > b;
-    const std::string lo = S(desc ? b : a), hi = S(desc ? a : b);
-    DbTable t = dmLottery.Select(std::string("SELECT LotIssue, Result FROM FL_Issue WHERE LotIssue >= ? AND LotIssue <= ? "
-                                             "AND Result <> '' ORDER BY LotIssue ") + (desc ? "DESC" : "ASC"),
-                                 {lo, hi});
     std::vector<TDrawLine> out;
-    for (const auto& row : t.Rows)
-        if (row.size() >= 2) out.push_back({DbValueToStr(row[0]), DbValueToStr(row[1])});
+    for (auto& d : TDbQuery::GetDrawsBetween(S(a), S(b))) out.push_back({std::move(d.Issue), std::move(d.Result)});
     return out;
 }
 

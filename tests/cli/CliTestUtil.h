@@ -9,9 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -29,7 +34,9 @@ struct CliRun {
 
 // Runs qzd-cli with the given arguments (no shell involved, so any text passes through as is).
 // With input, stdin reads that text; without, the program shares the test's own stdin.
-inline CliRun RunCli(const std::vector<std::string>& args, const std::optional<std::string>& input = std::nullopt) {
+// whileRunning, when given, is called with the process id after the start and before the wait.
+inline CliRun RunCli(const std::vector<std::string>& args, const std::optional<std::string>& input = std::nullopt,
+                     const std::function<void(pid_t)>& whileRunning = {}) {
     const ScratchDir io;
     const std::string outPath = io.File("out"), errPath = io.File("err"), inPath = io.File("in");
     if (input) WriteBytes(inPath, *input);
@@ -48,6 +55,7 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::optional<s
     CliRun r;
     pid_t pid;
     if (posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ) == 0) {
+        if (whileRunning) whileRunning(pid);
         int status = 0;
         waitpid(pid, &status, 0);
         r.rc = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -56,6 +64,26 @@ inline CliRun RunCli(const std::vector<std::string>& args, const std::optional<s
     r.out = ReadBytes(outPath);
     r.err = ReadBytes(errPath);
     return r;
+}
+
+// True once the process catches SIGINT itself (bit 2 of SigCgt in /proc/PID/status), i.e. its
+// Ctrl-C handler is in place and a SIGINT asks it to cancel instead of ending it.
+inline bool CatchesSigint(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) & (1ull << (SIGINT - 1))) != 0;
+    return false;
+}
+
+// Runs qzd-cli and presses Ctrl-C as soon as it listens for it: the run is then at or before its
+// first checkpoint, so a command that takes longer than a few milliseconds sees the cancel.
+inline CliRun RunCliInterrupted(const std::vector<std::string>& args) {
+    return RunCli(args, std::nullopt, [](pid_t pid) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!CatchesSigint(pid) && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        ::kill(pid, SIGINT);
+    });
 }
 
 // A fresh home folder per test, removed in TearDown along with any QZD_DATA_DIR the test set.

@@ -133,6 +133,17 @@ TEST_F(FilterCli, ConditionsThatDoNotParseAskTheQuestion) {
     CliRun y = RunCli(yes);
     ASSERT_EQ(y.rc, 0) << y.err;
     EXPECT_EQ(nlohmann::json::parse(y.out)["after"], 16);  // only the second filter counts
+    EXPECT_EQ(nlohmann::json::parse(y.out)["skipped"], nlohmann::json::array({"分组场次过滤"}));
+    yes.erase(yes.begin() + 1);  // text mode names the skipped filter too
+    CliRun text = RunCli(yes);
+    ASSERT_EQ(text.rc, 0) << text.err;
+    EXPECT_NE(text.out.find("\nskipped: 分组场次过滤\n"), std::string::npos) << text.out;
+
+    // A run without broken filters reports an empty list.
+    CliRun clean = RunCli({"--json", "filter", "--in", File("in.txt"), "-o", File("kept.bin"), "--set",
+                           "号码和值过滤=K|进球和值:YYnnnnnn:0~0"});
+    ASSERT_EQ(clean.rc, 0) << clean.err;
+    EXPECT_EQ(nlohmann::json::parse(clean.out)["skipped"], nlohmann::json::array());
 
     CliRun unknown = RunCli({"--no", "filter", "--in", File("in.txt"), "-o", File("kept.bin"), "--set", "无此过滤=1"});
     EXPECT_EQ(unknown.rc, 1);

@@ -75,6 +75,7 @@ TEST_F(RunCommand, FilterThatDoesNotParseAsksTheQuestion) {
     CliRun yes = Run({"--json", "--yes", "run", "--scheme", scheme, "-o", File("out.txt")});
     ASSERT_EQ(yes.rc, 0) << yes.err;
     EXPECT_EQ(nlohmann::json::parse(yes.out)["after"], 12);  // the broken filter is left out
+    EXPECT_EQ(nlohmann::json::parse(yes.out)["skipped"], nlohmann::json::array({"比分过滤"}));
 
     CliRun no = Run({"--no", "run", "--scheme", scheme, "-o", File("out2.txt")});
     EXPECT_EQ(no.rc, 1);

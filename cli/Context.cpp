@@ -1,0 +1,60 @@
+#include "Context.h"
+
+#include "model/LotteryDef.h"
+#include "shell/AppPaths.h"
+#include "shell/IniFile.h"
+
+namespace qzd::cli {
+
+Context::Context(GlobalOptions options, Output& out, IProgress& progress)
+    : options_(std::move(options)), out_(out), progress_(progress) {
+    if (!options_.Home.empty()) SetAppDir(options_.Home);
+}
+
+Context::~Context() = default;
+
+bool Context::Ask(const std::string& question) const {
+    if (options_.Yes) return true;
+    if (options_.No) return false;
+    throw Failure(ForTerminal(question) + "\n(qzd-cli: the engine asks this question; answer it with --yes or --no)");
+}
+
+QuestionFunc Context::Asker() const {
+    return [this](const std::string& question) { return Ask(question); };
+}
+
+std::string Context::AppHome() {
+    if (home_.empty()) {
+        if (!PrepareAppFolder()) throw Failure("对不起，无法创建程序目录：" + Quote(AppDir()));
+        home_ = AppDir();
+    }
+    return home_;
+}
+
+std::string Context::MatrixDir() { return AppHome() + "Matrix/"; }
+
+TExtIniFile& Context::Settings() {
+    if (!settings_) settings_ = std::make_unique<TExtIniFile>(AppHome() + "qzd.ini", false);
+    return *settings_;
+}
+
+void Context::ThrowIfCancelled(const std::string& message) const {
+    if (progress_.IsCancelled()) throw Failure(message.empty() ? std::string(kMsgUserCancelled) : message);
+}
+
+bool IsLineCodes(const std::string& codes) {
+    return codes.size() == static_cast<size_t>(kPosCount) && codes.find_first_not_of("0123") == std::string::npos;
+}
+
+bool IsPositionMask(const std::string& mask) {
+    return mask.size() == static_cast<size_t>(kPosCount) && mask.find_first_not_of("Yn") == std::string::npos;
+}
+
+void CheckPositionMask(const std::string& option, const std::string& mask) {
+    if (!IsPositionMask(mask))
+        throw UsageError(option + " wants " + std::to_string(kPosCount) +
+                         " characters, Y (chosen) or n (not chosen) per position, e.g. YYnnnnnn; got \"" +
+                         Quote(mask) + "\"");
+}
+
+}  // namespace qzd::cli

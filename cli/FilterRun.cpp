@@ -1,0 +1,31 @@
+#include "FilterRun.h"
+
+#include "filter/FilterFactory.h"
+#include "model/ChipStream.h"
+
+namespace qzd::cli {
+
+void UseSettings(TFilterFactoryBase& filters, Context& ctx) { filters.SetSettingsFile(&ctx.Settings()); }
+
+TFilterRunResult RunFilters(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, Context& ctx) {
+    TFilterRunHooks hooks;
+    hooks.Ask = ctx.Asker();
+    TFilterRunResult r = RunFilter(filters, result, removed, ctx.Progress(), hooks);
+    if (!r.Prepared || r.Cancelled) throw Failure(r.Message);
+    ctx.ThrowIfCancelled(kMsgFltCancelled);
+    return r;
+}
+
+std::vector<std::string> SkippedFilters(const TFilterFactoryBase& filters) {
+    std::vector<std::string> names;
+    for (int i = 0; i < filters.GetCount(); ++i)
+        if (!filters.Get(i)->Prepared) names.push_back(filters.Get(i)->Name);
+    return names;
+}
+
+void ReportSkipped(Output& out, const std::vector<std::string>& skipped) {
+    out.Json()["skipped"] = skipped;
+    for (const auto& name : skipped) out.Line("skipped: " + Quote(name));
+}
+
+}  // namespace qzd::cli

@@ -1,0 +1,26 @@
+#pragma once
+// The filter-run steps that `filter` and `run` share: a filter set that finds plug-in filters
+// through the settings file, the run with its answers and progress, and the report of the filters
+// skipped because their conditions did not parse (the user answered --yes).
+#include <string>
+#include <vector>
+
+#include "Context.h"
+#include "filter/ExecuteFilter.h"
+
+namespace qzd {
+class TChipStream;
+}
+
+namespace qzd::cli {
+
+// Plug-in filters named by a filter set are found through the settings file, as in the main window.
+void UseSettings(TFilterFactoryBase& filters, Context& ctx);
+// The filter run; Failure with the run message when it ends at the preparation or is cancelled.
+TFilterRunResult RunFilters(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, Context& ctx);
+// Names of the filters the run left out: their conditions did not parse and the answer was yes.
+std::vector<std::string> SkippedFilters(const TFilterFactoryBase& filters);
+// JSON key `skipped` (the list, possibly empty) and one text line per skipped filter.
+void ReportSkipped(Output& out, const std::vector<std::string>& skipped);
+
+}  // namespace qzd::cli

@@ -1,0 +1,31 @@
+#pragma once
+// The base of the `db` subcommands: usage is checked before the database is touched, the database
+// of the application folder is opened for the run and closed after it, and a command that writes
+// runs all or nothing (a failure or Ctrl-C rolls it back).
+#include <string>
+
+#include "Command.h"
+#include "data/DataImport.h"
+
+namespace qzd::cli {
+
+class DbCommand : public Command {
+public:
+    using Command::Command;
+    void Run(Context& ctx) final;
+
+protected:
+    // Refuses bad arguments (UsageError) before the database is opened.
+    virtual void CheckUsage() {}
+    // True for a command that changes the database.
+    virtual bool Writes() const { return false; }
+    virtual void Execute(Context& ctx) = 0;
+
+    // An import's outcome: Failure when it failed; else JSON `count`, `message`, `skipped` and
+    // the message and skipped lines as text.
+    static void Report(Output& out, const TImportResult& r);
+    // Refuses a text that is not a plain issue number.
+    static void CheckIssue(const std::string& issue);
+};
+
+}  // namespace qzd::cli

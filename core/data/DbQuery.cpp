@@ -1,0 +1,81 @@
+#include "data/DbQuery.h"
+
+#include "data/LotIssue.h"
+#include "shell/TextFile.h"
+
+namespace qzd {
+
+namespace {
+int ColumnIndex(const DbTable& t, const std::string& name) {
+    for (size_t i = 0; i < t.Columns.size(); ++i)
+        if (t.Columns[i] == name) return static_cast<int>(i);
+    return -1;
+}
+}  // namespace
+
+int64_t TDbQuery::IssueCount() { return dmLottery.GetFirstValInt("SELECT COUNT(*) FROM FL_Issue", 0); }
+
+bool TDbQuery::GetIssueRecords(const std::string& issue, TIssueRecords& records) {
+    records.Issue = dmLottery.Select("SELECT * FROM FL_Issue WHERE LotIssue=?", {issue});
+    if (records.Issue.Rows.empty()) return false;
+    records.Fixtures = dmLottery.Select("SELECT * FROM FL_Player WHERE LotIssue=? ORDER BY ItemID", {issue});
+    records.Odds = dmLottery.Select("SELECT * FROM FL_Bet310 WHERE LotIssue=?", {issue});
+    records.Tips = dmLottery.Select("SELECT * FROM FL_MediaCommend WHERE LotIssue=? ORDER BY MediaName", {issue});
+    return true;
+}
+
+std::vector<std::string> TDbQuery::GetDrawnIssues() {
+    std::vector<std::string> out;
+    dmLottery.ForEach("SELECT LotIssue FROM FL_Issue WHERE Result <> '' ORDER BY LotIssue", {}, [&](const DbRow& row) {
+        out.push_back(row.Str(0));
+        return true;
+    });
+    return out;
+}
+
+std::vector<TIssueDraw> TDbQuery::GetDrawsBetween(const std::string& a, const std::string& b) {
+    DbParams params;
+    const std::string sql = TLotIssue::CreateIssueSql(a, b, params);
+    std::vector<TIssueDraw> out;
+    try {
+        const DbTable t = dmLottery.Select(sql, params);
+        const int issue = ColumnIndex(t, "LotIssue"), result = ColumnIndex(t, "Result");
+        if (issue < 0 || result < 0) return out;
+        for (const auto& row : t.Rows) out.push_back({DbValueToStr(row[issue]), DbValueToStr(row[result])});
+    } catch (const DbError&) {
+        out.clear();  // like every query function: the empty answer when the database cannot help
+    }
+    return out;
+}
+
+TImportResult TDbQuery::ImportSqlLinesAsWritten(const std::string& content, IProgress* progress) {
+    TImportResult r;
+    IProgress& pr = progress ? *progress : NullProgress();
+    const bool done = RunAllOrNothing([&] { r.Count = dmLottery.ExecuteUpdate(SplitLines(content), &pr); }, pr);
+    if (!done) {
+        r.Count = 0;
+        r.Failed = true;
+        r.Message = kMsgRunCancelled;
+        return r;
+    }
+    r.Message = "本次共成功执行 " + std::to_string(r.Count) + " 条语句！";
+    return r;
+}
+
+bool TDbQuery::RunAllOrNothing(const std::function<void()>& work, IProgress& progress) {
+    if (!dmLottery.BeginTrans()) throw DbError("对不起，数据库正忙或不能写入！");
+    try {
+        work();
+    } catch (...) {
+        dmLottery.RollbackTrans();
+        throw;
+    }
+    if (progress.IsCancelled()) {
+        dmLottery.RollbackTrans();
+        return false;
+    }
+    if (!dmLottery.CommitTrans()) throw DbError("对不起，数据保存失败！");
+    return true;
+}
+
+}  // namespace qzd
