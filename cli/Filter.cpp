@@ -144,8 +144,12 @@ void RunFilterCommand(const Args& a, Context& ctx) {
     IProgress& progress = ctx.Progress ? *ctx.Progress : NullProgress();
     TFilterRunResult r = RunFilter(fac, result, removed, progress, hooks);
     if (!r.Prepared || r.Cancelled) throw Failure(r.Message);
+    // Both outputs are written to temporary files first and renamed only when both are written,
+    // one after the other: a failure leaves both old files, a kill at worst the second one old.
+    TFileCommitBatch outputs;
     if (!result.SaveToFile(a.Out)) throw Failure("对不起，保存文件失败！\n" + a.Out);
     if (!a.Removed.empty() && !removed.SaveToFile(a.Removed)) throw Failure("对不起，保存文件失败！\n" + a.Removed);
+    if (!outputs.Commit()) throw Failure("对不起，保存文件失败！\n" + a.Out);
 
     Output& out = *ctx.Out;
     auto& j = out.Json();

@@ -7,6 +7,7 @@
 
 #include "CliCommon.h"
 #include "shell/AppPaths.h"
+#include "shell/AtomicFile.h"
 #include "shell/Progress.h"
 
 namespace qzd::cli {
@@ -103,6 +104,7 @@ int main(int argc, char** argv) {
         throw Failure(question + "\n(qzd-cli: the engine asks this question; answer it with --yes or --no)");
     };
     if (!opts.Home.empty()) SetAppDir(opts.Home);
+    CleanStaleTempFilesAtStart();  // temporary files left by a copy that was killed while saving
     ctx.AppHome = []() {
         if (!PrepareAppFolder()) throw Failure("对不起，无法创建程序目录：" + AppDir());
         return AppDir();

@@ -1,5 +1,7 @@
 #include "chip/CoverTable.h"
 
+#include "shell/AtomicFile.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -219,22 +221,9 @@ bool WriteCoverTable(const std::string& path, const std::vector<TCoverShapeRows>
         if (error) *error = err;
         return false;
     }
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (!out) {
-            if (error) *error = "无法写入 " + tmp;
-            std::remove(tmp.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        if (error) *error = "无法改名为 " + path + "：" + ec.message();
-        std::remove(tmp.c_str());
+    std::string why;
+    if (!WriteFileAtomic(path, bytes, &why)) {
+        if (error) *error = "无法写入 " + path + "：" + why;
         return false;
     }
     if (error) error->clear();

@@ -186,7 +186,8 @@ TEST(LineCli, IndicatorsOfALine) {
     EXPECT_EQ(v["数字AC值"], 0);  // whole line only
     CliRun whole = RunCli({"--json", "line", "01230000"});
     ASSERT_EQ(whole.rc, 0);
-    for (auto& e : nlohmann::json::parse(whole.out)["indicators"])
+    const auto wholeJson = nlohmann::json::parse(whole.out);  // kept alive for the loop
+    for (auto& e : wholeJson["indicators"])
         if (e["id"] == 63) {
             EXPECT_EQ(e["value"], 4);
         }
