@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <ctime>
 #include <mutex>
 #include <random>
 #include <set>
@@ -24,6 +25,7 @@ constexpr std::string_view kTempMark = ".qzd-";
 constexpr size_t kRandomChars = 6;
 constexpr int kCreateAttempts = 100;
 constexpr size_t kJournalMaxFolders = 200;
+constexpr time_t kStaleSeconds = 10;
 
 thread_local TFileCommitBatch* gBatch = nullptr;
 
@@ -298,8 +300,10 @@ int RemoveStaleTempFiles(const std::string& folder) {
         int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat st {}, now {};
-        // Only this user's regular files, and only when no writer holds the lock.
+        // Only this user's regular files, not touched for a while (a writer takes its lock right
+        // after making the file: this covers that moment), and only when no writer holds the lock.
         if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            st.st_mtime + kStaleSeconds < ::time(nullptr) &&
             ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.c_str(), &now) == 0 && now.st_ino == st.st_ino &&
             now.st_dev == st.st_dev && ::unlink(path.c_str()) == 0)
             ++removed;

@@ -37,7 +37,8 @@ std::string CreateUniqueFile(const std::string& folder, std::string_view prefix,
 bool IsAtomicTempName(std::string_view name);
 
 // Deletes the atomic writer's temporary files in folder that no running writer holds (leftovers of a
-// process that was killed while saving) and that belong to this user. Answers how many went.
+// process that was killed while saving), that belong to this user and that have not been written
+// to for ten seconds. Answers how many went.
 int RemoveStaleTempFiles(const std::string& folder);
 
 // Start-up clean-up; the desktop app and the CLI call it once when they start, after the

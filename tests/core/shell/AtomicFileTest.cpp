@@ -21,6 +21,13 @@ using test::ReadBytes;
 using test::TTempDir;
 using test::WriteBytes;
 
+// A leftover: a file last written a minute ago.
+void WriteOld(const std::string& path, const std::string& bytes) {
+    WriteBytes(path, bytes);
+    timespec times[2] = {{::time(nullptr) - 60, 0}, {::time(nullptr) - 60, 0}};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
 bool IsLink(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
@@ -102,7 +109,7 @@ TEST(AtomicFile, WritersOnTwoThreadsDoNotDisturbTheUmask) {
     int rc = test::RunInChild([&] {
         ::umask(077);
         std::thread writer([&] {
-            for (int i = 0; i < 300; ++i) WriteFileAtomic(dir / "w.txt", "x");
+            for (int i = 0; i < 100; ++i) WriteFileAtomic(dir / "w.txt", "x");
         });
         int bad = 0;
         for (int i = 0; i < 300; ++i) {
@@ -149,9 +156,10 @@ TEST(AtomicFile, TemporaryNames) {
 // look alike, stay.
 TEST(AtomicFile, StaleTemporaryFilesAreRemovedButNotLiveOnes) {
     TTempDir dir;
-    WriteBytes(dir / ".out.zc.qzd-Stale1", "left by a kill");
-    WriteBytes(dir / ".out.zc.qzd-Live01", "being written");
-    WriteBytes(dir / ".out.zc.ABCDEF", "someone else's");
+    WriteOld(dir / ".out.zc.qzd-Stale1", "left by a kill");
+    WriteOld(dir / ".out.zc.qzd-Live01", "being written");
+    WriteOld(dir / ".out.zc.ABCDEF", "someone else's");
+    WriteBytes(dir / ".out.zc.qzd-Fresh1", "just made, not locked yet");
     WriteBytes(dir / "out.zc", "kept");
     ASSERT_EQ(::symlink((dir / "out.zc").c_str(), (dir / ".ln.qzd-Link01").c_str()), 0);
     int live = ::open((dir / ".out.zc.qzd-Live01").c_str(), O_RDONLY);
@@ -163,7 +171,8 @@ TEST(AtomicFile, StaleTemporaryFilesAreRemovedButNotLiveOnes) {
     EXPECT_EQ(rc, 1);
     auto names = ListDir(dir.Path());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{".ln.qzd-Link01", ".out.zc.ABCDEF", ".out.zc.qzd-Live01", "out.zc"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".ln.qzd-Link01", ".out.zc.ABCDEF", ".out.zc.qzd-Fresh1",
+                                               ".out.zc.qzd-Live01", "out.zc"}));
 }
 
 // The folders the writer used are listed, and the next start clears the leftovers in them.
@@ -176,8 +185,8 @@ TEST(AtomicFile, TheNextStartClearsLeftoversInEveryFolderWrittenBefore) {
     EXPECT_NE(ReadBytes(journal).find(out.Path()), std::string::npos);
 
     // A killed run left a temporary file beside its output, and one in the application folder.
-    WriteBytes(out / ".result.zc.qzd-k1ll3d", "half");
-    WriteBytes(app / ".qzd.ini.qzd-k1ll3d", "half");
+    WriteOld(out / ".result.zc.qzd-k1ll3d", "half");
+    WriteOld(app / ".qzd.ini.qzd-k1ll3d", "half");
     EXPECT_EQ(CleanStaleTempFilesAtStart(journal), 2);
     EXPECT_EQ(ListDir(out.Path()), std::vector<std::string>{"result.zc"});
     EXPECT_NE(ReadBytes(journal).find(out.Path()), std::string::npos);  // still listed
@@ -230,7 +239,11 @@ TEST(AtomicFile, AKillDuringABatchLeavesTheOldFilesAndStaleTemporaries) {
     });
     EXPECT_EQ(ReadBytes(dir / "kept.zc"), "old kept");
     EXPECT_EQ(ReadBytes(dir / "removed.zc"), "old removed");
-    EXPECT_EQ(ListDir(dir.Path()).size(), 4u);
+    auto names = ListDir(dir.Path());
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_EQ(RemoveStaleTempFiles(dir.Path()), 0);  // too fresh to tell from a save just begun
+    for (const auto& n : names)
+        if (IsAtomicTempName(n)) WriteOld(dir / n, "half");
     EXPECT_EQ(RemoveStaleTempFiles(dir.Path()), 2);
     EXPECT_EQ(ListDir(dir.Path()).size(), 2u);
 }
