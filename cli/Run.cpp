@@ -14,6 +14,7 @@
 #include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
 #include "model/ChipStream.h"
+#include "shell/AtomicFile.h"
 #include "shell/IniFile.h"
 
 namespace qzd::cli {
@@ -69,8 +70,11 @@ RunFunc Setup(CLI::App& app) {
             message = chip.GetChipMsg();
         }
 
+        // Both outputs go to temporary files first and are renamed one after the other (see Filter.cpp).
+        TFileCommitBatch outputs;
         if (!result.SaveToFile(a->Out)) throw Failure("对不起，投注结果保存失败！");
         if (!a->Removed.empty() && !removed.SaveToFile(a->Removed)) throw Failure("对不起，投注结果保存失败！");
+        if (!outputs.Commit()) throw Failure("对不起，投注结果保存失败！");
 
         Output& out = *ctx.Out;
         out.Json()["bet"] = betLines;
