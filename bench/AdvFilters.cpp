@@ -6,6 +6,9 @@
 //                         run on every line (the heaviest case)
 //   BM_AdvPrepareAndRun   preparation of all fourteen filters plus the strict run
 //   BM_AdvOneKind/i       each kind alone
+//   BM_FreeFilterLongList/n  定位过滤 with n imported patterns (keep and remove mixed, under a level
+//                         tolerance): preparation and the run over all lines; the run alone must not
+//                         grow with n
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -129,6 +132,52 @@ void BM_AdvOneKind(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AdvOneKind)->DenseRange(0, 13)->Unit(benchmark::kMillisecond);
+
+// n 定位过滤 patterns as an import makes them: single lines with a few '*' spread in.
+std::string FreePatterns(int n) {
+    std::string text = "E|0-3\r\n";
+    text.reserve(static_cast<size_t>(n) * 12);
+    unsigned x = 99;
+    for (int i = 0; i < n; ++i) {
+        text += (i % 3 == 0) ? "K|" : "D|";
+        for (int p = 0; p < kPosCount; ++p) {
+            x = x * 1103515245u + 12345u;
+            unsigned v = (x >> 16) % 5;
+            text += v == 4 ? '*' : static_cast<char>('0' + v);
+        }
+        text += "\r\n";
+    }
+    return text;
+}
+
+void BM_FreeFilterLongListPrepare(benchmark::State& state) {
+    const std::string text = FreePatterns(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        TFilterFactory factory;
+        factory.Add("定位过滤")->FilterStr = text;
+        if (!factory.Prepare({})) state.SkipWithError("the list did not prepare");
+    }
+}
+BENCHMARK(BM_FreeFilterLongListPrepare)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
+void BM_FreeFilterLongListRun(benchmark::State& state) {
+    TFilterFactory factory;
+    factory.Add("定位过滤")->FilterStr = FreePatterns(static_cast<int>(state.range(0)));
+    if (!factory.Prepare({})) {
+        state.SkipWithError("the list did not prepare");
+        return;
+    }
+    const TArrBinChipF& lines = AllLines();
+    TArrBinChipF kept, removed;
+    for (auto _ : state) {
+        kept.clear();
+        removed.clear();
+        FilterLines(factory, lines.data(), lines.size(), kept, removed, NullProgress());
+        benchmark::DoNotOptimize(kept.data());
+    }
+    state.counters["kept"] = static_cast<double>(kept.size());
+}
+BENCHMARK(BM_FreeFilterLongListRun)->Arg(1000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace qzd

@@ -1,12 +1,17 @@
 // Speed of the filter run over all 65,536 lines: the common filter with all fourteen rows checked
-// and the six group kinds with three condition lines each.
+// and the six group kinds with three condition lines each; and loading a long .flt file.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "filter/CommFilter.h"
 #include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
 #include "filter/GroupFilter.h"
 #include "model/ChipStream.h"
+#include "shell/TextFile.h"
 
 namespace qzd {
 namespace {
@@ -104,6 +109,34 @@ void BM_BuildSelectionTable(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BuildSelectionTable)->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Loading a .flt file whose section 过滤 lists n entries (distinct names, as an import or a
+// hand-edited file can make them) with the tolerance list naming every one: must grow linearly.
+void BM_LoadFltFile(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    char tmpl[] = "/tmp/qzd-bench-flt-XXXXXX";
+    if (!::mkdtemp(tmpl)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    const std::string path = std::string(tmpl) + "/big.flt";
+    std::string text = "[过滤]\r\n", adv;
+    for (int i = 0; i < n; ++i) {
+        std::string name = "导入过滤" + std::to_string(i);
+        text += name + "=K|进球和值:YYnnnnnn:0~2\r\n";
+        adv += name + "|";
+    }
+    text += "\r\n[容错]\r\n高级过滤=" + adv + "\r\n总容错=Y|0-2\r\n";
+    WriteTextFile(path, text, true);
+    for (auto _ : state) {
+        TFilterFactory fac;
+        if (!fac.LoadFromFile(path) || fac.GetCount() != n) state.SkipWithError("the file did not load");
+    }
+    std::remove(path.c_str());
+    ::rmdir(tmpl);
+    state.SetComplexityN(n);
+}
+BENCHMARK(BM_LoadFltFile)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace qzd

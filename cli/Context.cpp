@@ -2,6 +2,7 @@
 
 #include "model/LotteryDef.h"
 #include "shell/AppPaths.h"
+#include "shell/AtomicFile.h"
 #include "shell/IniFile.h"
 
 namespace qzd::cli {
@@ -9,6 +10,7 @@ namespace qzd::cli {
 Context::Context(GlobalOptions options, Output& out, IProgress& progress)
     : options_(std::move(options)), out_(out), progress_(progress) {
     if (!options_.Home.empty()) SetAppDir(options_.Home);
+    CleanStaleTempFilesAtStart();  // temporary files left by a copy that was killed while saving
 }
 
 Context::~Context() = default;

@@ -125,8 +125,12 @@ void RunFilterCommand(const Args& a, Context& ctx) {
     LoadResultFile(ctx.Out(), result, a.In);
 
     const TFilterRunResult r = RunFilters(fac, result, removed, ctx);
+    // Both outputs are written to temporary files first and renamed only when both are written,
+    // one after the other: a failure leaves both old files, a kill at worst the second one old.
+    TFileCommitBatch outputs;
     if (!result.SaveToFile(a.Out)) throw Failure("对不起，保存文件失败！\n" + Quote(a.Out));
     if (!a.Removed.empty() && !removed.SaveToFile(a.Removed)) throw Failure("对不起，保存文件失败！\n" + Quote(a.Removed));
+    if (!outputs.Commit()) throw Failure("对不起，保存文件失败！\n" + Quote(a.Out));
 
     Output& out = ctx.Out();
     auto& j = out.Json();

@@ -16,6 +16,7 @@
 #include "chip/Chip.h"
 #include "filter/FilterFactory.h"
 #include "model/ChipStream.h"
+#include "shell/AtomicFile.h"
 
 namespace qzd::cli {
 namespace {
@@ -53,9 +54,12 @@ public:
             message = chip.GetChipMsg();
         }
 
+        // Both outputs go to temporary files first and are renamed one after the other (see Filter.cpp).
+        TFileCommitBatch outputs;
         if (!result.SaveToFile(out_)) throw Failure("对不起，投注结果保存失败！\n" + Quote(out_));
         if (!removed_.empty() && !removed.SaveToFile(removed_))
             throw Failure("对不起，投注结果保存失败！\n" + Quote(removed_));
+        if (!outputs.Commit()) throw Failure("对不起，投注结果保存失败！\n" + Quote(out_));
 
         Output& out = ctx.Out();
         out.Json()["bet"] = betLines;

@@ -6,6 +6,7 @@
 #include "main/MainWindow.h"
 #include "shell/AppLook.h"
 #include "shell/AppPaths.h"
+#include "shell/AtomicFile.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     app.setWindowIcon(qzd::gui::AppIcon());
     // Application folder (portable: the executable's folder) with the shipped data in place.
     qzd::PrepareAppFolder();
+    qzd::CleanStaleTempFilesAtStart();  // temporary files left by a copy that was killed while saving
     // Splash: soft/splash.jpg of the application folder; blank when the picture is missing.
     QPixmap picture(QString::fromStdString(qzd::GetAbsolutePath("soft/splash.jpg")));
     QPixmap splashPix(530, 265);

@@ -238,8 +238,9 @@ bool WriteCoverTable(const std::string& path, const std::vector<TCoverShapeRows>
         if (error) *error = err;
         return false;
     }
-    if (!WriteFileAtomic(path, bytes)) {
-        if (error) *error = "无法写入 " + path;
+    std::string why;
+    if (!WriteFileAtomic(path, bytes, &why)) {
+        if (error) *error = "无法写入 " + path + "：" + why;
         return false;
     }
     if (error) error->clear();

@@ -29,25 +29,44 @@ bool TFreeFilter::ParseLine(std::string_view raw, TItem& item) {
 }
 
 namespace {
-// For every half line (positions 1-4 or 5-8, as a base-4 number 0..255) the entries whose
-// pattern it matches there, as bit sets of `words` words.
-void HalfMatchSets(const std::vector<TFreeFilter::TItem>& items, bool keep, int firstPos, size_t words,
-                   std::vector<uint64_t>& sets) {
-    sets.assign(256 * words, 0);
-    size_t n = 0;
+
+// A position of a pattern holds one code (states 0..3) or '*' (state 4).
+constexpr int kStates = 5;
+
+int StateOf(uint8_t mask) { return mask == kFullMask ? 4 : std::countr_zero(mask); }
+
+// Per line id, the sum of the weights of the patterns that match the line, built without
+// walking the patterns per line: the weights are first summed per pattern (5^8 cells, one per
+// distinct pattern), then each position in turn is folded from five states to four codes (a
+// line's code c is matched by the patterns with c or '*' there). The work is about 8 * 5^8 steps
+// whatever the number of patterns.
+std::vector<int32_t> MatchSums(const std::vector<TFreeFilter::TItem>& items, int keepWeight, int removeWeight) {
+    size_t cells = 1;
+    for (int i = 0; i < kPosCount; ++i) cells *= kStates;
+    std::vector<int32_t> cur(cells, 0);
     for (const auto& it : items) {
-        if (it.Keep != keep) continue;
-        for (int h = 0; h < 256; ++h) {
-            bool ok = true;
-            for (int k = 0; k < 4 && ok; ++k) {
-                int code = (h >> (2 * (3 - k))) & 3;
-                ok = (it.Pattern[firstPos + k] >> code) & 1;
-            }
-            if (ok) sets[h * words + n / 64] |= uint64_t{1} << (n % 64);
-        }
-        ++n;
+        size_t idx = 0;
+        for (int i = 0; i < kPosCount; ++i) idx = idx * kStates + static_cast<size_t>(StateOf(it.Pattern[i]));
+        cur[idx] += it.Keep ? keepWeight : removeWeight;
     }
+    // Shape before folding position i: 4^i codes, then 5^(8-i) states (position 1 most significant).
+    size_t outer = 1, inner = cells / kStates;
+    for (int i = 0; i < kPosCount; ++i) {
+        std::vector<int32_t> next(outer * 4 * inner);
+        for (size_t o = 0; o < outer; ++o) {
+            const int32_t* in = cur.data() + o * kStates * inner;
+            const int32_t* any = in + 4 * inner;
+            int32_t* out = next.data() + o * 4 * inner;
+            for (size_t c = 0; c < 4; ++c)
+                for (size_t r = 0; r < inner; ++r) out[c * inner + r] = in[c * inner + r] + any[r];
+        }
+        cur.swap(next);
+        outer *= 4;
+        inner /= kStates;
+    }
+    return cur;  // 4^8 entries, indexed by line id
 }
+
 }  // namespace
 
 bool TFreeFilter::FPrepare() {
@@ -55,42 +74,18 @@ bool TFreeFilter::FPrepare() {
     FErrTable.clear();
     if (!TSupFilter::FPrepare()) return false;
     if (!PrepareItems(FltLines, FItems, ParseLine)) return false;
-    if (FItems.size() > 65535) return true;  // counted entry by entry instead
-    try {
-        // failures(line) = keep entries the line misses + remove entries it matches; a line
-        // matches an entry when both of its halves do.
-        size_t nKeep = 0, nRemove = 0;
-        for (const auto& it : FItems) (it.Keep ? nKeep : nRemove)++;
-        size_t kw = (nKeep + 63) / 64, rw = (nRemove + 63) / 64;
-        std::vector<uint64_t> k1, k2, r1, r2;
-        HalfMatchSets(FItems, true, 0, kw, k1);
-        HalfMatchSets(FItems, true, 4, kw, k2);
-        HalfMatchSets(FItems, false, 0, rw, r1);
-        HalfMatchSets(FItems, false, 4, rw, r2);
-        FErrTable.assign(kLineCount, 0);
-        for (int h1 = 0; h1 < 256; ++h1)
-            for (int h2 = 0; h2 < 256; ++h2) {
-                size_t keepHits = 0, removeHits = 0;
-                for (size_t w = 0; w < kw; ++w) keepHits += std::popcount(k1[h1 * kw + w] & k2[h2 * kw + w]);
-                for (size_t w = 0; w < rw; ++w) removeHits += std::popcount(r1[h1 * rw + w] & r2[h2 * rw + w]);
-                FErrTable[h1 * 256 + h2] = static_cast<uint16_t>(nKeep - keepHits + removeHits);
-            }
-    } catch (...) {
-        return false;
-    }
+    // failures(line) = keep entries the line misses + remove entries it matches
+    //                = number of keep entries - keep matches + remove matches.
+    int32_t nKeep = 0;
+    for (const auto& it : FItems) nKeep += it.Keep ? 1 : 0;
+    FErrTable = MatchSums(FItems, -1, +1);
+    for (auto& v : FErrTable) v += nKeep;
     return true;
 }
 
 void TFreeFilter::FExecute(std::string_view, int& err, int& supErr) {
     supErr = 0;
-    if (!FErrTable.empty()) {
-        err = FErrTable[CurLine().Id];
-        return;
-    }
-    err = 0;  // more entries than the table can count: test them one by one
-    const TBinChipF& bin = CurLine().Bin;
-    for (const auto& it : FItems)
-        if (TLotFunc::IsBinChipMatch(bin, it.Pattern) != it.Keep) ++err;
+    err = FErrTable.empty() ? 0 : FErrTable[CurLine().Id];
 }
 
 void TFreeFilter::FDebug(std::string_view line, bool showAll, TDebugResult& rec) {

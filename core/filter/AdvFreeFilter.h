@@ -3,6 +3,7 @@
 //   line:  ["K|" | "D|"] pattern         e.g. "K|1*******" keeps exactly the lines starting with 1
 // "K|" keeps the matching lines (the entry fails when the line does not match); any other prefix
 // letter, or none, removes them (the entry fails when the line matches).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,9 +30,9 @@ public:
 
 private:
     std::vector<TItem> FItems;
-    // Failed entries for every line id, counted once at preparation (imported pattern lists can
-    // hold thousands of entries).
-    std::vector<uint16_t> FErrTable;
+    // Failed entries for every line id, counted once at preparation, so the cost per line does
+    // not grow with the list (imported pattern lists can hold hundreds of thousands of entries).
+    std::vector<int32_t> FErrTable;
 };
 
 }  // namespace qzd

@@ -33,15 +33,19 @@ bool TCommFilterBase::FPrepare() {
     ItemLst.clear();
     Items.clear();
     itemTables_.clear();
+    bool allRead = true;
     for (auto& l : SplitFltLines(FltSemicolonToBreaks(FilterStr))) {
         if (TrimView(l).empty()) continue;
         ItemLst.push_back(l);
         TCommFltItem item;
-        ParseItem(l, item);  // a malformed item keeps what could be read; it never fails the filter
+        // An item that names no indicator or whose range does not read would test a value that
+        // means nothing (and remove every line); the filter fails its preparation instead, so
+        // the run asks whether to go on without it, as for every other kind.
+        if (!ParseItem(l, item) || item.Id < 0) allRead = false;
         Items.push_back(item);
     }
     itemTables_.assign(Items.size(), nullptr);
-    return true;
+    return allRead;
 }
 
 int TCommFilterBase::ItemValue(size_t i) {
@@ -123,7 +127,7 @@ int TCommFilter::GetCount(int item, const TBinChipD& d) {
 int TCommFilter::GetFltID(const std::string& name) { return TLotFunc::GetFltIdByName(name); }
 
 bool TCommFilter::FPrepare() {
-    TCommFilterBase::FPrepare();
+    if (!TCommFilterBase::FPrepare()) return false;
     // Whole-line values come from the precomputed tables, one lookup per item and line.
     for (size_t i = 0; i < Items.size(); ++i) itemTables_[i] = WholeLineTable(Items[i].Id);
     return true;

@@ -5,7 +5,8 @@
 // Condition text: one item per line or per ";" ("进0球个数:1~4;断点数:4~7;").
 // Tolerance text: the names of the rows that take part in tolerance, each followed by "|".
 // An item outside its range that takes part in tolerance counts 1; one that does not makes the
-// count 999999 at once, so the line goes whatever the total tolerance.
+// count 999999 at once, so the line goes whatever the total tolerance. An item that names no
+// known indicator or has no readable range fails the preparation.
 #include <array>
 #include <string>
 #include <vector>

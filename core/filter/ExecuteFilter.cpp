@@ -43,7 +43,8 @@ std::string FilterResult(TFilterFactoryBase& filters, TChipStream& result, TChip
 
     TArrBinChipF source(result.Records(), result.Records() + count);
     TArrBinChipF kept, gone;
-    UserCancelFlag().store(false);
+    // The cancel flag is not cleared here: a cancel pressed since the user asked for the run
+    // (while the set was prepared, recorded or expanded) must still stop it.
     removed.Clear();
     filters.ResetFailCounts();
     if (!FilterLines(filters, source.data(), source.size(), kept, gone, progress)) {
@@ -97,6 +98,11 @@ TFilterRunResult RunFilter(TFilterFactoryBase& filters, TChipStream& result, TCh
     bool ok = hooks.Prepare ? hooks.Prepare(r.Message) : FilterExecutePrepare(result, filters, hooks.Ask, r.Message);
     if (!ok) return r;
     r.Prepared = true;
+    if (progress.IsCancelled()) {  // cancelled while preparing: nothing has been touched yet
+        r.Cancelled = true;
+        r.Message = kMsgFltCancelled;
+        return r;
+    }
     if (hooks.UndoRecord) hooks.UndoRecord();
 
     r.Before = result.LineTotal;

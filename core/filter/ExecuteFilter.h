@@ -64,6 +64,10 @@ struct TFilterRunResult {
     int64_t ElapsedMs = 0;
 };
 
+// Cancel: whoever takes the user's request for the run clears the shared cancel flag then (the
+// progress window when it starts the worker; the CLI starts with it clear). The run itself never
+// clears it, so a cancel pressed at any moment after the request counts: during the preparation
+// it ends the run before anything is touched; later at the next checkpoint of the filtering.
 TFilterRunResult RunFilter(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, IProgress& progress,
                            const TFilterRunHooks& hooks = {});
 

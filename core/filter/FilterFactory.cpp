@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <unordered_map>
 
 #include "filter/CommFilter.h"
 #include "filter/FltText.h"
@@ -51,6 +52,7 @@ TFilterFactoryBase::TPluginCreator& TFilterFactoryBase::PluginCreator() {
 
 void TFilterFactoryBase::Init() {
     filters_.clear();
+    byName_.clear();
     totalOn_ = false;
     totalLow_ = totalHigh_ = 0;
 }
@@ -63,10 +65,8 @@ TFilter* TFilterFactoryBase::Get(int index) const {
 }
 
 TFilter* TFilterFactoryBase::Find(std::string_view name) const {
-    std::string key = AsciiLower(Trim(name));
-    for (auto& f : filters_)
-        if (AsciiLower(f->Name) == key) return f.get();
-    return nullptr;
+    auto it = byName_.find(AsciiLower(Trim(name)));
+    return it == byName_.end() ? nullptr : it->second;
 }
 
 TFilter* TFilterFactoryBase::Add(const std::string& name) {
@@ -98,8 +98,10 @@ TFilter* TFilterFactoryBase::Add(const std::string& name) {
 
 TFilter* TFilterFactoryBase::Add(std::unique_ptr<TFilter> filter) {
     if (!filter) return nullptr;
+    TFilter* f = filter.get();
     filters_.push_back(std::move(filter));
-    return filters_.back().get();
+    byName_.emplace(AsciiLower(Trim(f->Name)), f);
+    return f;
 }
 
 TFilter* TFilterFactoryBase::Add(const std::string& pluginName, const std::string& libPath) {
@@ -188,18 +190,24 @@ bool TFilterFactoryBase::LoadFromFile(const std::string& path) {
 
 void TFilterFactoryBase::LoadFromIni(const TExtIniFile& ini) {
     Clear();
-    std::string adv = ini.ReadString(kCanErrSection, kAdvCanErrKey, "");
-    std::string total = ini.ReadString(kCanErrSection, kTotalCanErrKey, "");
-    std::vector<std::string> keys;
-    ini.ReadIdents(kFltSection, keys);
-    for (auto& key : keys) {
-        TFilter* f = Add(key);
+    const std::string total = ini.ReadString(kCanErrSection, kTotalCanErrKey, "");
+    const std::string commCanErr = ini.ReadString(kCanErrSection, kCommFltName, "");
+    const TNameEntrySet adv(ini.ReadString(kCanErrSection, kAdvCanErrKey, ""));
+    // One pass over the section: a file may list tens of thousands of entries, and looking each
+    // key up again would make the load quadratic. A key listed twice takes its first value.
+    std::vector<std::pair<std::string, std::string>> entries;
+    ini.ReadSectionValues(kFltSection, entries);
+    std::unordered_map<std::string_view, std::string_view> firstValue;
+    firstValue.reserve(entries.size());
+    for (auto& [key, value] : entries) firstValue.emplace(key, value);
+    for (auto& entry : entries) {
+        TFilter* f = Add(entry.first);
         if (!f) continue;
-        f->FilterStr = FltStrFromStored(ini.ReadString(kFltSection, key, ""));
+        f->FilterStr = FltStrFromStored(std::string(firstValue[entry.first]));
         if (auto* c = dynamic_cast<TCommFilterBase*>(f)) {
-            c->CanErrStr = ini.ReadString(kCanErrSection, kCommFltName, "");
+            c->CanErrStr = commCanErr;
         } else {
-            f->CanTotalErr = HasNameEntry(adv, f->Name);
+            f->CanTotalErr = adv.Has(f->Name);
         }
     }
     if (!total.empty() && (total[0] == 'Y' || total[0] == 'y')) {
@@ -230,8 +238,14 @@ std::string TFilterFactoryBase::ConvertFltStrWhenSet(const std::string& fltStr, 
     std::error_code ec;
     auto dir = std::filesystem::temp_directory_path(ec);
     if (ec) return fltStr;
-    std::string path = (dir / ("~" + name + "-" + GenId() + ".mod")).string();
-    if (!WriteTextFile(path, fltStr, true)) return fltStr;  // the long text stays in the edit box
+    // Made exclusively under an unpredictable name first (the shared temporary folder), then
+    // filled; either failing leaves the long text in the edit box.
+    std::string path = CreateUniqueFile(dir.string(), "~" + name + "-" + GenId(), ".mod");
+    if (path.empty()) return fltStr;
+    if (!WriteTextFile(path, fltStr, true)) {
+        std::filesystem::remove(path, ec);
+        return fltStr;
+    }
     return path;
 }
 

@@ -9,6 +9,7 @@
 // when nothing else refers to its unit. RegisterFilterKind adds a kind at run time (tests, plug-ins).
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <map>
 #include <memory>
 #include <string>
@@ -113,6 +114,12 @@ protected:
     int totalLow_ = 0;
     int totalHigh_ = 0;
     TExtIniFile* settings_ = nullptr;
+
+private:
+    // The filters by lower-cased name (the first one of a name), so that adding and finding stay
+    // constant-time when a file lists tens of thousands of entries. A filter's name is fixed once
+    // it is in the set.
+    std::unordered_map<std::string, TFilter*> byName_;
 };
 
 class TFilterFactory : public TFilterFactoryBase {};

@@ -62,6 +62,16 @@ std::string JoinCrLf(const std::vector<std::string>& lines) {
     return r;
 }
 
+TNameEntrySet::TNameEntrySet(std::string_view list) {
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t bar = list.find('|', start);
+        if (bar == std::string_view::npos) break;  // only "|"-terminated entries count
+        names_.emplace(TrimView(list.substr(start, bar - start)));
+        start = bar + 1;
+    }
+}
+
 bool HasNameEntry(std::string_view list, std::string_view name) {
     size_t start = 0;
     while (start < list.size()) {

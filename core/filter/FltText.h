@@ -2,6 +2,7 @@
 // Text helpers of the filter conditions: trimming and integer reading as the condition grammar
 // wants them, the three line-break forms of a condition text, and name lists ("a|b|").
 #include <string>
+#include <unordered_set>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +28,16 @@ std::string JoinCrLf(const std::vector<std::string>& lines);
 
 // Whether name is one of the "|"-terminated entries of list ("分组场次过滤|冷门过滤|").
 bool HasNameEntry(std::string_view list, std::string_view name);
+
+// The entries of such a list, read once, for asking about many names.
+class TNameEntrySet {
+public:
+    explicit TNameEntrySet(std::string_view list);
+    bool Has(std::string_view name) const { return names_.count(std::string(name)) > 0; }
+
+private:
+    std::unordered_set<std::string> names_;
+};
 
 // The first count characters (not bytes) of s.
 std::string LeftChars(std::string_view s, int count);

@@ -16,7 +16,7 @@ TUnDoList::TUnDoList(bool enabled, int maxRecord, TChipStream* target) : Enabled
 void TUnDoList::SetMaxRecord(int n) {
     max_ = std::max(1, n);
     while (static_cast<int>(names_.size()) < max_) {
-        names_.push_back(GetTempFile("~undo" + std::to_string(names_.size() + 1) + ".tmp"));
+        names_.push_back(GetAppDirTempFile("~undo" + std::to_string(names_.size() + 1) + ".tmp"));
     }
 }
 

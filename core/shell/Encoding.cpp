@@ -104,9 +104,10 @@ std::string Convert(const TIconv& cv, std::string_view in, size_t reserve, OnBad
     return out;
 }
 
-// Encodes one character with the full Chinese national converter, accepting it only when it
-// gives a two-byte code (the user-defined areas of the code page).
-bool TwoByteFallback(const unsigned char* p, size_t len, std::string& out) {
+// Encodes one character the code page lacks with the full Chinese national converter, which
+// holds every Unicode character (two- or four-byte codes); it reads as GBK for every character
+// GBK has, so a file stays readable by the code page wherever it can be.
+bool Gb18030Fallback(const unsigned char* p, size_t len, std::string& out) {
     thread_local TIconv cv("GB18030", "UTF-8");
     if (!cv.Ok()) return false;
     iconv(cv.Get(), nullptr, nullptr, nullptr, nullptr);
@@ -115,9 +116,8 @@ bool TwoByteFallback(const unsigned char* p, size_t len, std::string& out) {
     size_t il = len;
     char* op = buf;
     size_t ol = sizeof buf;
-    if (iconv(cv.Get(), &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0) return false;
-    if (op - buf != 2) return false;
-    out.append(buf, 2);
+    if (iconv(cv.Get(), &ip, &il, &op, &ol) == static_cast<size_t>(-1) || il != 0 || op == buf) return false;
+    out.append(buf, static_cast<size_t>(op - buf));
     return true;
 }
 
@@ -156,7 +156,7 @@ std::string Utf8ToGbk(std::string_view utf8) {
             out += '?';
             return 1;
         }
-        if (!TwoByteFallback(p, len, out)) out += '?';
+        if (!Gb18030Fallback(p, len, out)) out += '?';
         return len;
     });
 }
@@ -200,7 +200,36 @@ namespace {
 // Short GBK texts are often valid UTF-8 by chance: "投注" is CD B6 D7 A2, which UTF-8 reads as
 // two two-byte characters. Chinese in UTF-8 takes three bytes a character, and every two-byte
 // UTF-8 sequence is also a well-formed GBK code, so a valid UTF-8 text whose non-ASCII
-// characters are all two-byte ones is taken as GBK.
+// characters are all two-byte ones is taken as GBK...
+//
+// ...unless it reads as Latin text: every run of two-byte characters is made of Latin letters
+// (accented letters such as é, ü, ß, ł) and stands inside a word, next to an ASCII letter
+// ("café", "Müller"). GBK text gives that only by rare chance: its Chinese characters would
+// have to decode to Latin letters one and all, and sit right against ASCII letters.
+bool IsLatinLetter(unsigned cp) {
+    return (cp >= 0xC0 && cp <= 0x24F && cp != 0xD7 && cp != 0xF7);
+}
+
+bool IsAsciiLetter(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool ReadsAsLatinText(const unsigned char* p, size_t n) {
+    for (size_t i = 0; i < n;) {
+        if (p[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t runStart = i;
+        for (; i < n && p[i] >= 0x80; i += 2) {
+            unsigned cp = ((p[i] & 0x1Fu) << 6) | (p[i + 1] & 0x3Fu);
+            if (!IsLatinLetter(cp)) return false;
+        }
+        bool before = runStart > 0 && IsAsciiLetter(p[runStart - 1]);
+        bool after = i < n && IsAsciiLetter(p[i]);
+        if (!before && !after) return false;
+    }
+    return true;
+}
+
 bool LooksLikeGbk(std::string_view s) {
     const auto* p = reinterpret_cast<const unsigned char*>(s.data());
     size_t n = s.size();
@@ -214,7 +243,7 @@ bool LooksLikeGbk(std::string_view s) {
         any = true;
         i += 2;
     }
-    return any;
+    return any && !ReadsAsLatinText(p, n);
 }
 
 }  // namespace

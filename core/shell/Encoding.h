@@ -1,7 +1,7 @@
 #pragma once
 // Text encodings. Every string in memory is UTF-8; the program's text files are GBK on disk.
-// The conversions never throw and never read past their input: bytes that cannot be converted
-// become '?' (GBK side) or U+FFFD (UTF-8 side).
+// The conversions never throw and never read past their input: invalid bytes become '?' (GBK
+// side) or U+FFFD (UTF-8 side).
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +12,8 @@ namespace qzd {
 // Invalid or truncated byte sequences become U+FFFD.
 std::string GbkToUtf8(std::string_view gbk);
 
-// UTF-8 to GBK. Characters the code page lacks, and invalid UTF-8 bytes, become '?'.
+// UTF-8 to GBK. Characters the code page lacks are written with their GB18030 codes (a superset of
+// GBK that holds every Unicode character), so nothing is lost; only invalid UTF-8 bytes become '?'.
 std::string Utf8ToGbk(std::string_view utf8);
 
 // True when every byte sequence is well-formed UTF-8 (no overlong forms, no surrogates,
@@ -21,9 +22,10 @@ bool IsValidUtf8(std::string_view s);
 
 // Bytes of a text file to UTF-8: a UTF-8 byte order mark is stripped and the rest read as
 // UTF-8; a UTF-16 byte order mark selects UTF-16; without a mark the bytes are taken as UTF-8
-// when they are valid UTF-8, otherwise as GBK. One exception: valid UTF-8 whose non-ASCII
-// characters are all two-byte sequences (no Chinese among them) is read as GBK, since short GBK
-// texts such as "投注" are valid UTF-8 by chance.
+// when they are valid UTF-8, otherwise as GBK (read as GB18030). One exception: valid UTF-8 whose
+// non-ASCII characters are all two-byte sequences (no Chinese among them) is read as GBK, since
+// short GBK texts such as "投注" are valid UTF-8 by chance -- unless those characters are Latin
+// letters inside words ("café", "Müller"), which is Latin text in UTF-8.
 std::string DecodeText(std::string_view bytes);
 
 // Which encoding DecodeText chose.

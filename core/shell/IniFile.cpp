@@ -167,6 +167,20 @@ void TExtIniFile::ReadIdents(std::string_view section, std::vector<std::string>&
     }
 }
 
+void TExtIniFile::ReadSectionValues(std::string_view section,
+                                    std::vector<std::pair<std::string, std::string>>& entries) const {
+    std::lock_guard<std::recursive_mutex> guard(FLock);
+    if (FFileName.empty() || !FileExists(FFileName)) return;
+    long h = FindSection(section);
+    if (h < 0) return;
+    for (size_t j = static_cast<size_t>(h) + 1; j < FLines.size(); ++j) {
+        const std::string& line = FLines[j];
+        if (EndsBody(line)) break;
+        size_t eq = line.find('=');
+        if (eq != std::string::npos) entries.emplace_back(line.substr(0, eq), line.substr(eq + 1));
+    }
+}
+
 bool TExtIniFile::EraseSection(std::string_view section) {
     std::lock_guard<std::recursive_mutex> guard(FLock);
     long h = FindSection(section);

@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qzd {
@@ -57,6 +58,9 @@ public:
     // Adds the keys of the section's body (text before the first "=" of each body line) to
     // strings. Works only when the file exists on disk.
     void ReadIdents(std::string_view section, std::vector<std::string>& strings) const;
+    // The key and value of every body line of the section, in file order, read in one pass (a key
+    // listed twice appears twice). Works only when the file exists on disk, as ReadIdents.
+    void ReadSectionValues(std::string_view section, std::vector<std::pair<std::string, std::string>>& entries) const;
 
     // Removes the header and every following line up to the next line that begins with "["
     // (empty lines included); saves as WriteString does.

@@ -146,18 +146,27 @@ std::string GetTempDir() {
     return IncludeTrailingSlash(dir);
 }
 
-std::string GetTempFile(std::string_view suffix) {
-    std::string name = GetTempDir() + "~" + GenId() + "_" + std::string(suffix);
+namespace {
+
+// The file is made here, exclusively and under a name no one can guess (the id alone is
+// predictable: time, machine and a counter), so nobody can plant a file or a link under it first,
+// least of all in the shared temporary folder.
+std::string MakeRegisteredTempFile(const std::string& folder, std::string_view suffix) {
+    std::string name = CreateUniqueFile(folder, "~" + GenId(), "_" + std::string(suffix));
     TempFileList().Add(name);
     return name;
 }
 
+}  // namespace
+
+std::string GetTempFile(std::string_view suffix) { return MakeRegisteredTempFile(GetTempDir(), suffix); }
+
 std::string GetAppPathTempFile(std::string_view suffix) {
     EnsureMachineDataDir();
-    std::string name = MachineDataDir() + "~" + GenId() + "_" + std::string(suffix);
-    TempFileList().Add(name);
-    return name;
+    return MakeRegisteredTempFile(MachineDataDir(), suffix);
 }
+
+std::string GetAppDirTempFile(std::string_view suffix) { return MakeRegisteredTempFile(AppDir(), suffix); }
 
 // ---- Files --------------------------------------------------------------------------------
 

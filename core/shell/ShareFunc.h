@@ -55,10 +55,14 @@ TVtTempFileList& TempFileList();
 
 // The system temporary folder ($TMPDIR, else /tmp), with a trailing '/'.
 std::string GetTempDir();
-// Temporary folder + "~" + GenId() + "_" + suffix; registered in TempFileList().
+// A new empty file (mode 0600) temporary folder + "~" + GenId() + six random characters + "_" +
+// suffix, created exclusively, registered in TempFileList(); "" when it could not be made.
 std::string GetTempFile(std::string_view suffix);
 // The same in the machine data folder (created when missing).
 std::string GetAppPathTempFile(std::string_view suffix);
+// The same in the application folder (undo snapshots: the program's own folder, not the shared
+// temporary one; its "~" files also go with the working files when the program closes).
+std::string GetAppDirTempFile(std::string_view suffix);
 
 // ---- Files --------------------------------------------------------------------------------
 // Whole file decoded to UTF-8; empty when the file is missing or unreadable.

@@ -10,31 +10,6 @@
 
 namespace qzd {
 
-namespace {
-
-bool WriteAll(int fd, std::string_view bytes) {
-    const char* p = bytes.data();
-    size_t left = bytes.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, p, left);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        p += n;
-        left -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-mode_t CurrentUmask() {
-    mode_t m = ::umask(022);
-    ::umask(m);
-    return m;
-}
-
-}  // namespace
-
 bool ReadFileBytes(const std::string& path, std::string& bytes) {
     bytes.clear();
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -73,52 +48,6 @@ bool ReadTextFile(const std::string& path, std::string& out, TTextEncoding& dete
 bool ReadTextFile(const std::string& path, std::string& out) {
     TTextEncoding e;
     return ReadTextFile(path, out, e);
-}
-
-bool WriteFileAtomic(const std::string& target, std::string_view bytes) {
-    if (target.empty()) return false;
-    // A link is followed, so the file it names is replaced and the link stays.
-    std::string path = target;
-    struct stat lst {};
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-        if (char* real = ::realpath(target.c_str(), nullptr)) {
-            path = real;
-            std::free(real);
-        }
-    }
-    std::string folder, name = path;
-    size_t slash = path.rfind('/');
-    if (slash != std::string::npos) {
-        folder = path.substr(0, slash + 1);
-        name = path.substr(slash + 1);
-    }
-    if (name.empty()) return false;
-
-    // An existing file keeps its permission bits.
-    mode_t mode = 0666 & ~CurrentUmask();
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) return false;
-        mode = st.st_mode & 07777;
-    }
-
-    std::string tmpl = folder + "." + name + ".XXXXXX";
-    int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, bytes) && ::fchmod(fd, mode) == 0 && ::fsync(fd) == 0;
-    if (::close(fd) != 0) ok = false;
-    if (ok && ::rename(tmpl.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(tmpl.c_str());
-        return false;
-    }
-    // Make the rename itself durable.
-    int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
 }
 
 bool WriteTextFile(const std::string& path, std::string_view utf8Text, bool gbk) {

@@ -1,12 +1,12 @@
 #pragma once
 // Reading and writing whole text files. Reading detects the encoding (UTF-8 with or without a
-// byte order mark, else GBK); the program's own text formats are written in GBK. Every write
-// replaces the file atomically: a temporary file is written in the same folder, flushed to disk
-// and renamed over the target, so a failed save leaves the old file intact.
+// byte order mark, else GBK); the program's own text formats are written in GBK (as GB18030,
+// see Encoding.h). Every write replaces the file atomically (WriteFileAtomic, AtomicFile.h).
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "shell/AtomicFile.h"
 #include "shell/Encoding.h"
 
 namespace qzd {
@@ -20,10 +20,6 @@ bool ReadTextFile(const std::string& path, std::string& out, TTextEncoding& dete
 
 // Writes utf8Text as GBK (gbk = true) or as UTF-8 without a byte order mark.
 bool WriteTextFile(const std::string& path, std::string_view utf8Text, bool gbk = true);
-
-// Replaces the file by exactly these bytes (temporary file, fsync, rename). An existing file
-// keeps its permission bits; a new one gets the usual ones (0666 less the umask).
-bool WriteFileAtomic(const std::string& path, std::string_view bytes);
 
 // Lines of a text; CR LF, LF and CR each end a line. A break after the last line does not
 // make an extra empty line; an empty text has no lines.

@@ -101,6 +101,7 @@ TfrmProgress::TfrmProgress(QWidget* parent) : TfrmBase(parent) {
 IProgress& TfrmProgress::Progress() { return *adapter_; }
 
 void TfrmProgress::ProgressShow() {
+    UserCancelFlag().store(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     SetInfo(QStringLiteral("准备"));
     // Shown only when the run lasts: the timer fires at one of the run's checkpoints.
@@ -124,7 +125,8 @@ void TfrmProgress::SetMax(int64_t n) {
 }
 
 void TfrmProgress::SetPosition(int64_t value, bool hideAtEnd) {
-    if (value == 0) UserCancelFlag().store(false);
+    // The cancel flag is cleared when a run is requested (RunThread, ProgressShow), never here: a run
+    // that reports position 0 after the user pressed 取消 would otherwise forget the press.
     pb->setValue(static_cast<int>(std::min<int64_t>(value, pb->maximum())));
     if (hideAtEnd && value >= pb->maximum() && !running_) {
         hide();

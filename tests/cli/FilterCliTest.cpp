@@ -68,6 +68,23 @@ TEST_F(FilterCli, RunWithFiltersFromOptions) {
               std::string::npos);
 }
 
+// The two outputs are replaced together: when the second cannot be written, the first keeps
+// its old content too; a device named as an output is written to, never replaced.
+TEST_F(FilterCli, BothOutputsOrNeither) {
+    qzd::WriteFileAtomic(File("kept.bin"), "old");
+    CliRun r = RunCli({"filter", "--in", File("in.txt"), "-o", File("kept.bin"), "--removed", File("no/such/gone.bin"),
+                       "--set", "分组场次过滤=K|进0球个数:YYYYnnnn:2~4"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_EQ(qzd::test::ReadBytes(File("kept.bin")), "old");
+    EXPECT_EQ(std::distance(fs::directory_iterator(Home()), fs::directory_iterator()), 2);  // in.txt, kept.bin
+
+    r = RunCli({"filter", "--in", File("in.txt"), "-o", "/dev/null", "--removed", File("gone.bin"), "--set",
+                "分组场次过滤=K|进0球个数:YYYYnnnn:2~4"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_EQ(Lines(File("gone.bin")).size(), 189u);
+}
+
 TEST_F(FilterCli, TotalToleranceAndCommonToleranceText) {
     // Two group filters each demanding something of the first match; total 0-1 keeps lines failing one.
     std::vector<std::string> base{"--json", "filter", "--in", File("in.txt"), "-o", File("kept.bin"),
@@ -197,7 +214,8 @@ TEST(LineCli, IndicatorsOfALine) {
     EXPECT_EQ(v["数字AC值"], 0);  // whole line only
     CliRun whole = RunCli({"--json", "line", "01230000"});
     ASSERT_EQ(whole.rc, 0);
-    for (auto& e : nlohmann::json::parse(whole.out)["indicators"])
+    const auto wholeJson = nlohmann::json::parse(whole.out);  // kept alive for the loop
+    for (auto& e : wholeJson["indicators"])
         if (e["id"] == 63) {
             EXPECT_EQ(e["value"], 4);
         }

@@ -23,7 +23,7 @@ int CountReplacements(const std::string& file, F fn) {
     const int fd = inotify_init1(IN_NONBLOCK);
     const std::string dir = file.substr(0, file.rfind('/'));
     const std::string name = file.substr(file.rfind('/') + 1);
-    inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
+    inotify_add_watch(fd, dir.c_str(), IN_MOVED_TO);  // every save renames a finished file over it
     fn();
     int count = 0;
     alignas(inotify_event) char buf[64 * 1024];

@@ -233,6 +233,41 @@ TEST(AdvKinds, ManyImportedPatternsKeepExactlyThoseLines) {
     EXPECT_EQ(advtest::FirstDisagreement(*f, [&](const TBinChipD& d) { return !ids.count(LineIdOf(d)); }), -1);
 }
 
+// The per-line count of a 定位过滤 list comes from a table made at preparation; it must be the
+// count of failed entries, entry by entry, for keep and remove entries mixed, '*' anywhere and a
+// level tolerance that turns the count into the verdict.
+TEST(AdvKinds, FreeFilterCountsEveryEntryOfAMixedList) {
+    std::vector<std::pair<bool, std::string>> entries;  // keep?, pattern
+    std::string text = "E|3-5\r\n";
+    uint32_t seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+    for (int i = 0; i < 400; ++i) {
+        std::string pat;
+        for (int p = 0; p < kPosCount; ++p) pat += next() % 3 ? '*' : static_cast<char>('0' + next() % 4);
+        bool keep = next() % 2;
+        entries.emplace_back(keep, pat);
+        text += (keep ? "K|" : (i % 4 ? "D|" : "")) + pat + "\r\n";
+    }
+    TFilterFactory factory;
+    TFilter* f = advtest::MakeFilter(factory, "定位过滤", text);
+    ASSERT_TRUE(f->Prepare());
+    auto failures = [&](const TBinChipD& d) {
+        int n = 0;
+        for (const auto& [keep, pat] : entries) {
+            bool match = true;
+            for (int p = 0; p < kPosCount; ++p) match = match && (pat[p] == '*' || pat[p] - '0' == d[p]);
+            n += match != keep;
+        }
+        return n;
+    };
+    for (int id = 0; id < kLineCount; id += 7) {
+        SetCurLineId(id);
+        int n = failures(CurLine().D);
+        EXPECT_EQ(f->CalcErrTimes(CurLine().TextView(), 1), n) << advtest::LineText(id);
+        EXPECT_EQ(f->Execute(CurLine().TextView()) == 0, n >= 3 && n <= 5) << advtest::LineText(id);
+    }
+}
+
 TEST(AdvKinds, LargeIntersectionSets) {
     // 500 compounds of two codes in each of four positions: the table answers as a plain scan.
     std::string text;

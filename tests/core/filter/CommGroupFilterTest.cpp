@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "filter/CommFilter.h"
+#include "filter/FilterFactory.h"
 #include "filter/GroupFilter.h"
 
 namespace qzd {
@@ -49,19 +50,34 @@ TEST(CommFilterTest, ItemsCountFailuresAndTheUntoleratedItemStopsAtOnce) {
     EXPECT_EQ(f.Execute("01230123"), 0);
 }
 
-TEST(CommFilterTest, MalformedItemsNeverFailThePreparation) {
-    TCommFilter f;
-    f.FilterStr = "进0球个数:x~4;未知指标:1~2;断点数;进球和值:3;号码位积和:20~60";
-    ASSERT_TRUE(f.Prepare());
-    ASSERT_EQ(f.Items.size(), 5u);
-    EXPECT_EQ(f.Items[0].Id, 1);
-    EXPECT_EQ(f.Items[0].Min, 0);
-    EXPECT_EQ(f.Items[0].Max, 0);  // what could not be read stays 0
-    EXPECT_EQ(f.Items[1].Id, -1);
-    EXPECT_EQ(f.Items[1].Min, 1);
-    EXPECT_EQ(f.Items[4].Max, 60);
-    SetCurLineText("01230123");
-    EXPECT_EQ(f.Execute("01230123"), kCommErrAll);  // the first item tests 0..0
+TEST(CommFilterTest, AnUnknownOrMalformedItemFailsThePreparation) {
+    const char* bad[] = {
+        "断线数:4~7;",                 // no such indicator
+        "进0球个数:1~4;未知指标:1~2;",  // one bad item among good ones
+        "进0球个数:x~4;",
+        "断点数;",                     // no range
+        "进球和值:3;",                 // no "~"
+        "进球和值:3~;",
+    };
+    for (const char* text : bad) {
+        TCommFilter f;
+        f.FilterStr = text;
+        EXPECT_FALSE(f.Prepare()) << text;
+    }
+    TCommFilter ok;
+    ok.FilterStr = "进0球个数:1~4;\r\n号码位积和:20~60";
+    ASSERT_TRUE(ok.Prepare());
+    EXPECT_EQ(ok.Items[1].Max, 60);
+
+    // The run asks about it like any other kind; "no" stops the run.
+    TFilterFactory fac;
+    fac.Add("常用过滤")->FilterStr = "断线数:4~7;";
+    std::string asked;
+    EXPECT_FALSE(fac.Prepare([&](const std::string& q) {
+        asked = q;
+        return false;
+    }));
+    EXPECT_EQ(asked, "常用过滤 过滤条件设置错误，忽略并继续吗？");
 }
 
 TEST(CommFilterTest, DebugListsFailedItemsOrAll) {

@@ -111,6 +111,42 @@ TEST(ExecuteFilterTest, ProgressCheckpointsAndCancel) {
     EXPECT_FALSE(displayed);
 }
 
+// A cancel pressed after the user asked for the run is never wiped by the run itself.
+TEST(ExecuteFilterTest, ACancelPressedEarlyInTheRunIsKept) {
+    enum When { DuringPreparation, DuringUndoRecord };
+    for (When when : {DuringPreparation, DuringUndoRecord}) {
+        UserCancelFlag().store(false);  // the request clears it
+        TChipStream result = StreamOfIds(0, 150), removed;
+        TFilterFactory fac;
+        fac.Add("分组场次过滤")->FilterStr = "K|进0球个数:YYYYYYYY:0~8";
+        bool undo = false, displayed = false;
+        TFilterRunHooks hooks;
+        hooks.Prepare = [&](std::string& msg) {
+            bool ok = FilterExecutePrepare(result, fac, nullptr, msg);
+            if (when == DuringPreparation) UserCancelFlag().store(true);
+            return ok;
+        };
+        hooks.UndoRecord = [&] {
+            undo = true;
+            if (when == DuringUndoRecord) UserCancelFlag().store(true);
+        };
+        hooks.Display = [&] { displayed = true; };
+        RecordingProgress pr;
+        auto r = RunFilter(fac, result, removed, pr, hooks);
+        UserCancelFlag().store(false);
+        EXPECT_TRUE(r.Cancelled) << when;
+        EXPECT_EQ(r.Message, "过滤操作被取消！") << when;
+        EXPECT_FALSE(displayed) << when;
+        if (when == DuringPreparation) {
+            EXPECT_FALSE(undo);                  // stopped before anything was touched
+            EXPECT_EQ(result.RecordCount, 150);
+        } else {
+            EXPECT_EQ(result.RecordCount, 0);    // stopped at the first checkpoint
+            EXPECT_EQ(pr.Positions.back(), 1);
+        }
+    }
+}
+
 TEST(ExecuteFilterTest, PreparationFailuresEndTheRunUntouched) {
     TFilterFactory fac;
     TChipStream empty, removed;

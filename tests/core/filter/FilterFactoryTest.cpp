@@ -264,6 +264,32 @@ TEST(FilterFactoryTest, LoadHandlesMissingFilesAndKeys) {
     EXPECT_EQ(hi, 0);
 }
 
+// Many entries load in file order; a name listed twice is one filter with the first value, and the
+// tolerance list is matched by whole names.
+TEST(FilterFactoryTest, LongFltFilesLoadEveryEntryInOrder) {
+    TempDir dir;
+    std::string text = "[过滤]\r\n", adv;
+    for (int i = 0; i < 3000; ++i) {
+        text += "导入" + std::to_string(i) + "=v" + std::to_string(i) + "\r\n";
+        if (i % 2) adv += "导入" + std::to_string(i) + "|";
+    }
+    text += "导入7=again\r\n冷门过滤=first\r\n冷门过滤=second\r\n\r\n[容错]\r\n高级过滤=" + adv + "\r\n";
+    const std::string flt = dir.File("big.flt");
+    WriteTextFile(flt, text, true);
+    TFilterFactory fac;
+    ASSERT_TRUE(fac.LoadFromFile(flt));
+    ASSERT_EQ(fac.GetCount(), 3001);
+    for (int i : {0, 1, 7, 2999}) {
+        EXPECT_EQ(fac.Get(i)->Name, "导入" + std::to_string(i));
+        EXPECT_EQ(fac.Get(i)->FilterStr, "v" + std::to_string(i));
+        EXPECT_EQ(fac.Get(i)->CanTotalErr, i % 2 == 1) << i;
+    }
+    EXPECT_EQ(fac.Find("冷门过滤"), fac.Get(3000));
+    EXPECT_EQ(fac.Get(3000)->FilterStr, "first");
+    EXPECT_EQ(fac.Find("导入30"), fac.Get(30));
+    EXPECT_EQ(fac.Find("none"), nullptr);
+}
+
 TEST(FilterFactoryTest, LongConditionTextsGoToModFiles) {
     std::string shortText = "K|进球和值:YYnnnnnn:0~2";
     EXPECT_EQ(TFilterFactory::ConvertFltStrWhenSet(shortText, "分组场次过滤"), shortText);

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <string_view>
+
 #include "filter/LotFunc.h"
 
 namespace qzd {
 namespace {
 
-TBinChipD D(const char* s) {
+// Code line from its text; positions the text does not reach are 0 (never read past its end).
+TBinChipD D(std::string_view s) {
     TBinChipD d{};
-    for (int i = 0; i < 8; ++i) d[i] = static_cast<uint8_t>(s[i] - '0');
+    for (size_t i = 0; i < 8 && i < s.size(); ++i) d[i] = static_cast<uint8_t>(s[i] - '0');
     return d;
 }
 TBinChipF F(const char* s) { return MasksOfId(LineIdOf(D(s))); }

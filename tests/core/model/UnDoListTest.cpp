@@ -30,7 +30,7 @@ TEST(UnDoListTest, SnapshotsAreRegisteredTemporaryFiles) {
         const std::string& name = undo.FileNames()[i];
         const std::string tail = "~undo" + std::to_string(i + 1) + ".tmp";
         EXPECT_EQ(name.substr(name.size() - tail.size()), tail);
-        EXPECT_EQ(name.rfind(GetTempDir(), 0), 0u) << name;
+        EXPECT_EQ(name.rfind(AppDir(), 0), 0u) << name;  // the program's own folder, not the shared one
         EXPECT_NE(std::find(registered.begin(), registered.end(), name), registered.end()) << name;
     }
     EXPECT_NE(undo.FileNames()[0], TUnDoList().FileNames()[0]);  // unique per journal
@@ -88,7 +88,7 @@ TEST(UnDoListTest, DisabledJournalDoesNothing) {
     EXPECT_FALSE(undo.DoRecord());
     EXPECT_FALSE(undo.Back());
     EXPECT_FALSE(undo.Next());
-    EXPECT_FALSE(std::filesystem::exists(undo.FileNames()[0]));
+    EXPECT_EQ(std::filesystem::file_size(undo.FileNames()[0]), 0u);  // made empty with its name, never written
 }
 
 TEST(UnDoListTest, DamagedOrMissingSnapshotIsReportedAndTheSetKept) {

@@ -46,9 +46,24 @@ TEST(Encoding, EveryTwoByteCodeOfTheCodePageSurvivesARoundTrip) {
     EXPECT_EQ(Utf8ToGbk("\xE2\x82\xAC"), "\x80");
 }
 
-TEST(Encoding, UnmappableAndInvalidInputBecomesAMarker) {
-    // Characters the code page lacks and broken UTF-8 become '?' when writing.
-    EXPECT_EQ(Utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");             // emoji
+TEST(Encoding, CharactersTheCodePageLacksAreWrittenAsGb18030) {
+    struct Case {
+        std::string utf8, bytes;
+    };
+    const Case cases[] = {
+        {"a\xF0\x9F\x98\x80" "b", "a\x94\x39\xFC\x36" "b"},  // emoji: a four-byte code
+        {"\xED\x95\x9C", "\x83\x36\x84\x33"},                // Hangul
+        {"\xE1\xBA\x9E", "\x81\x35\xFE\x32"},                // capital sharp s
+        {"caf\xC3\xA9", "caf\xA8\xA6"},                        // é has a two-byte code
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Utf8ToGbk(c.utf8), c.bytes) << c.utf8;
+        EXPECT_EQ(GbkToUtf8(c.bytes), c.utf8) << c.utf8;  // nothing is lost
+    }
+}
+
+TEST(Encoding, InvalidInputBecomesAMarker) {
+    // Broken UTF-8 becomes '?' when writing.
     EXPECT_EQ(Utf8ToGbk("a\xE4\xB8" "b"), "a??b");                   // truncated sequence
     EXPECT_EQ(Utf8ToGbk("\xFF\xD6\xD0"), "???");                      // GBK bytes passed as UTF-8
     EXPECT_EQ(Utf8ToGbk("\xE4\xB8"), "??");                           // truncated at the very end
@@ -94,6 +109,14 @@ TEST(Encoding, DecodeTextDetectsTheEncoding) {
         // Valid UTF-8 by chance, but only two-byte characters: GBK.
         {"[\xCD\xB6\xD7\xA2]\r\n", "[投注]\r\n", TTextEncoding::Gbk},
         {"\xC2\xB7", "路", TTextEncoding::Gbk},
+        // Two-byte characters that are Latin letters inside words: Latin text in UTF-8.
+        {"caf\xC3\xA9", "café", TTextEncoding::Utf8},
+        {"M\xC3\xBCller=1\r\n", "Müller=1\r\n", TTextEncoding::Utf8},
+        {"\xC5\x81\xC3\xB3" "d\xC5\xBA na\xC3\xAFve", "Łódź naïve", TTextEncoding::Utf8},
+        // The same bytes standing alone, or next to no letter, are still a short GBK text.
+        {"\xC3\xA9", "茅", TTextEncoding::Gbk},
+        {"[\xC3\xBC]=1", "[眉]=1", TTextEncoding::Gbk},
+        {"M\xC3\xBC\xCD\xB6", "M眉投", TTextEncoding::Gbk},  // one character of the run is no letter
         // With Chinese (three-byte characters) in it, valid UTF-8 stays UTF-8.
         {"\xC2\xB7中", "\xC2\xB7中", TTextEncoding::Utf8},
         {std::string("\xFF\xFE\x2D\x4E\x87\x65", 6), "中文", TTextEncoding::Utf16LE},

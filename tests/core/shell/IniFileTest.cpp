@@ -224,6 +224,28 @@ TEST(IniFile, ReadIdentsListsTheBodyKeysOfAFileOnDisk) {
     EXPECT_TRUE(none.empty());
 }
 
+TEST(IniFile, ReadSectionValuesGivesEveryBodyLineInOnePass) {
+    TTempDir dir;
+    const std::string path = dir / "a.flt";
+    WriteBytes(path, Utf8ToGbk("[其他]\r\nx=0\r\n[过滤]\r\n定位过滤=K|1*******\r\nplug=b=c\r\nno equals\r\n"
+                               "定位过滤=second\r\n\r\nlate=x\r\n"));
+    TExtIniFile ini(path);
+    std::vector<std::pair<std::string, std::string>> entries;
+    ini.ReadSectionValues("过滤", entries);
+    using P = std::pair<std::string, std::string>;
+    EXPECT_EQ(entries, (std::vector<P>{{"定位过滤", "K|1*******"}, {"plug", "b=c"}, {"定位过滤", "second"}}));
+    // The same answers as asking key by key.
+    EXPECT_EQ(ini.ReadString("过滤", "plug"), "b=c");
+
+    std::vector<P> none;
+    ini.ReadSectionValues("missing", none);
+    EXPECT_TRUE(none.empty());
+    TExtIniFile memory("");
+    memory.SetText("[S]\r\nk=1\r\n");
+    memory.ReadSectionValues("S", none);
+    EXPECT_TRUE(none.empty());  // as ReadIdents: only a file on disk
+}
+
 TEST(IniFile, AValueCannotBreakOutOfItsLine) {
     TExtIniFile ini("");
     ini.WriteString("S", "k", "a\r\n[SYSTEM]\nb\rc");

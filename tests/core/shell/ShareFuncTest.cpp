@@ -1,6 +1,7 @@
 #include "shell/ShareFunc.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -90,10 +91,16 @@ TEST(TempFiles, NamesAreUniqueAndRegistered) {
         ::unsetenv("TMPDIR");
     EXPECT_NE(a, b);
     ASSERT_EQ(a.rfind(dir.Path() + "~", 0), 0u) << a;
+    // The id, six random characters (the id alone could be guessed), the suffix; the file is
+    // made on the spot, so nobody can put a file or a link under that name first.
     std::string rest = a.substr(dir.Path().size() + 1);
-    ASSERT_EQ(rest.size(), 24u + 1 + 7);
+    ASSERT_EQ(rest.size(), 24u + 6 + 1 + 7);
     EXPECT_TRUE(IsLowerHex(rest.substr(0, 24)));
-    EXPECT_EQ(rest.substr(24), "_qzd.txt");
+    EXPECT_EQ(rest.substr(30), "_qzd.txt");
+    struct stat st {};
+    ASSERT_EQ(::lstat(a.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(st.st_mode & 0077, 0u);
     auto files = TempFileList().Files();
     EXPECT_NE(std::find(files.begin(), files.end(), a), files.end());
 
@@ -105,6 +112,15 @@ TEST(TempFiles, NamesAreUniqueAndRegistered) {
     TempFileList().Remove(a);
     TempFileList().Remove(b);
     TempFileList().Remove(m);
+
+    // The application folder's kind (undo snapshots) lives there, not in the shared folder.
+    SetAppDir(dir / "app");
+    ForceDirectories(dir / "app");
+    std::string u = GetAppDirTempFile("~undo1.tmp");
+    SetAppDir("");
+    EXPECT_EQ(u.rfind(dir / "app/~", 0), 0u) << u;
+    EXPECT_TRUE(FileExists(u));
+    TempFileList().Remove(u);
 }
 
 TEST(TempFiles, TheListDeletesItsFiles) {

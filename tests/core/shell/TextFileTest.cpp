@@ -94,17 +94,6 @@ TEST(TextFile, AtomicWriteReplacesTheFileAndLeavesNothingBehind) {
     EXPECT_EQ(ListDir(dir.Path()), std::vector<std::string>{"data.bin"});
 }
 
-TEST(TextFile, AtomicWriteFollowsALink) {
-    TTempDir dir;
-    WriteBytes(dir / "real.txt", "old");
-    ASSERT_EQ(::symlink((dir / "real.txt").c_str(), (dir / "link.txt").c_str()), 0);
-    ASSERT_TRUE(WriteFileAtomic(dir / "link.txt", "new"));
-    EXPECT_EQ(ReadBytes(dir / "real.txt"), "new");
-    struct stat st {};
-    ASSERT_EQ(::lstat((dir / "link.txt").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-}
-
 TEST(TextFile, FailedWriteLeavesTheOldFileIntact) {
     TTempDir dir;
     const std::string path = dir / "keep.txt";
