@@ -43,6 +43,16 @@ private:
 };
 
 void OnInterrupt(int) { UserCancelFlag().store(true); }
+
+// Every (sub)command below app, parents before their children.
+std::vector<CLI::App*> AllCommands(CLI::App* app) {
+    std::vector<CLI::App*> out;
+    for (CLI::App* c : app->get_subcommands({})) {
+        out.push_back(c);
+        for (CLI::App* d : AllCommands(c)) out.push_back(d);
+    }
+    return out;
+}
 }  // namespace
 
 Registrar::Registrar(const std::string& name, SetupFunc setup) { Commands().emplace_back(name, std::move(setup)); }
@@ -73,14 +83,19 @@ int main(int argc, char** argv) {
     auto* no = app.add_flag("--no", opts.No, "answer no to every question");
     yes->excludes(no);
 
+    // Each command's run belongs to the first (sub)command its setup added, at any depth: a unit
+    // may add its command under another one's (`db load-sample`).
     std::map<CLI::App*, RunFunc> runs;
     auto sorted = Commands();
     std::sort(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.first < b.first; });
     for (auto& [name, setup] : sorted) {
-        size_t count = app.get_subcommands({}).size();
+        const std::vector<CLI::App*> before = AllCommands(&app);
         RunFunc run = setup(app);
-        auto subs = app.get_subcommands({});
-        if (subs.size() > count) runs[subs.back()] = run;
+        for (CLI::App* c : AllCommands(&app))
+            if (std::find(before.begin(), before.end(), c) == before.end()) {
+                runs[c] = run;
+                break;
+            }
     }
 
     try {
@@ -109,7 +124,10 @@ int main(int argc, char** argv) {
     };
 
     for (auto* sub : app.get_subcommands()) {
-        auto it = runs.find(sub);
+        // The deepest chosen (sub)command with a run of its own runs.
+        auto it = runs.end();
+        for (CLI::App* c = sub; c; c = c->get_subcommands().empty() ? nullptr : c->get_subcommands().front())
+            if (auto f = runs.find(c); f != runs.end()) it = f;
         if (it == runs.end()) continue;
         try {
             it->second(ctx);

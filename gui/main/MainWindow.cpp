@@ -26,6 +26,7 @@
 #include "chip/ModePanel.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
+#include "data/SampleDataPrompt.h"
 #include "filter/CommFilter.h"
 #include "filter/CommFltFrame.h"
 #include "filter/ExecuteFilter.h"
@@ -347,6 +348,11 @@ void TfrmMain::BuildMenus() {
     mData->addSeparator();
     mData->addAction(pending(QStringLiteral("开奖记录维护"), "actKjRec", QKeySequence(Qt::CTRL | Qt::Key_E)));
     for (auto* t : {"对阵表维护", "赔率数据维护", "媒体数据维护"}) mData->addAction(pending(QString::fromUtf8(t), ""));
+    auto* actLoadSample = act(QStringLiteral("导入示例数据"), "actLoadSampleData");
+    connect(actLoadSample, &QAction::triggered, this, [this] {
+        if (LoadSampleDataWithProgress(this)) RefreshIssues();
+    });
+    mData->addAction(actLoadSample);
     auto* actRefreshIssue = act(QStringLiteral("显示当前期号"), "mnuDataRefreshIssue");
     connect(actRefreshIssue, &QAction::triggered, this, [this] { RefreshIssues(); });
     mData->addSeparator();
@@ -1302,6 +1308,7 @@ void TfrmMain::LoadResultCommand() {
 
 // ================================================================================================
 void TfrmMain::StartUp(const QStringList& args) {
+    if (OfferSampleData(this)) RefreshIssues();
     if (!args.isEmpty() && !args.first().isEmpty()) {
         LoadChipProjFile(S(args.first()));
     } else if ((SysIni ? SysIni->ReadBool(kSysSection, "AutoLoadProj", true) : true) &&
