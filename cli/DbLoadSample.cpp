@@ -18,8 +18,7 @@ void Print(Output& out, const TSampleLoad& r) {
     j["kinds"] = nlohmann::json::object();
     for (const auto& k : r.Kinds) j["kinds"][k.Key] = k.Count;
     j["skipped"] = r.Skipped;
-    out.Line(r.Message);
-    for (const auto& k : r.Kinds) out.Line("  " + k.Name + "：" + std::to_string(k.Count) + " " + k.Unit);
+    out.Line(r.Message);  // names what each kind added
     for (const auto& s : r.Skipped) out.Line("跳过: " + s);
 }
 

@@ -26,44 +26,54 @@ constexpr const char* kDrawsFile = "history/draws.txt";
 constexpr const char* kOddsFolder = "history/odds";
 constexpr const char* kMediaFolder = "history/media";
 
-bool SameFile(const std::string& a, const fs::path& b) {
+std::vector<fs::path> OddsFiles(const fs::path& folder) {
+    std::vector<fs::path> files;
     std::error_code ec;
-    return !a.empty() && fs::exists(a, ec) && fs::equivalent(a, b, ec);
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file() && AsciiLower(e.path().extension().string()) == ".pl") files.push_back(e.path());
+    return files;
 }
 
-// The odds files of issues that have no odds yet: an issue's stored odds are kept, since the
-// user may have typed or downloaded them.
-std::vector<fs::path> OddsFilesToAdd(const fs::path& folder) {
+// Imports the odds of the issues that have none: an issue's stored odds are kept, since the user
+// may have typed or downloaded them. The folder import reads the whole folder when every file is
+// new, else a scratch folder holding just the new files.
+TImportResult ImportMissingOdds(const fs::path& folder, IProgress* progress) {
     std::set<std::string> stored;
     dmLottery.ForEach("SELECT LotIssue FROM FL_Bet310", {}, [&](const DbRow& r) {
         stored.insert(Trim(r.Str(0)));
         return true;
     });
-    std::vector<fs::path> files;
+    const std::vector<fs::path> all = OddsFiles(folder);
+    std::vector<fs::path> missing;
+    for (const auto& f : all)
+        if (!stored.count(f.stem().string())) missing.push_back(f);
+    if (missing.empty()) return {};
+    if (missing.size() == all.size()) return ImportOddsFolder(folder.string(), 18, progress);
     std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file() && AsciiLower(e.path().extension().string()) == ".pl" &&
-            !stored.count(e.path().stem().string()))
-            files.push_back(e.path());
-    return files;
-}
-
-// Imports the odds of the issues that have none, through the folder import: the whole folder
-// when every file is new, else a scratch folder holding just the new files.
-TImportResult ImportMissingOdds(const fs::path& folder, IProgress* progress) {
-    const std::vector<fs::path> files = OddsFilesToAdd(folder);
-    size_t all = 0;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec))
-        all += e.is_regular_file() && AsciiLower(e.path().extension().string()) == ".pl";
-    if (files.empty()) return {};
-    if (files.size() == all) return ImportOddsFolder(folder.string(), 18, progress);
     const fs::path scratch = GetTempFile("odds");
     fs::create_directories(scratch, ec);
-    for (const auto& f : files) fs::copy_file(f, scratch / f.filename(), fs::copy_options::overwrite_existing, ec);
+    for (const auto& f : missing) fs::copy_file(f, scratch / f.filename(), fs::copy_options::overwrite_existing, ec);
     TImportResult r = ImportOddsFolder(scratch.string(), 18, progress);
     fs::remove_all(scratch, ec);
     return r;
+}
+
+// The first file of the sample that is missing (empty when all are there).
+std::string MissingSampleFile(const std::string& sampleDir) {
+    for (const char* f : {kLeagueSql, kIssuesSql, kFixturesSql, kDrawsFile, kOddsFolder, kMediaFolder}) {
+        std::error_code ec;
+        const fs::path p = fs::path(sampleDir) / f;
+        if (sampleDir.empty() || !fs::exists(p, ec)) return p.string();
+    }
+    return {};
+}
+
+// Opens the database of the application folder unless dmLottery is open on it already.
+bool OpenDatabaseOf(const std::string& appDir) {
+    std::error_code ec;
+    const std::string open = dmLottery.Connected() ? dmLottery.FileName() : std::string();
+    if (!open.empty() && fs::equivalent(open, fs::path(appDir) / "Data" / "qzd.db", ec)) return true;
+    return OpenLotteryDatabase(appDir);
 }
 
 std::string ReadSql(const fs::path& file, TSampleLoad& load) {
@@ -107,16 +117,12 @@ bool LotteryDatabaseEmpty() {
 TSampleLoad LoadSampleData(const std::string& appDir, IProgress* progress, const std::string& sampleDir) {
     TSampleLoad load;
     const fs::path dir(sampleDir);
-    for (const char* f : {kLeagueSql, kIssuesSql, kFixturesSql, kDrawsFile, kOddsFolder, kMediaFolder}) {
-        std::error_code ec;
-        if (sampleDir.empty() || !fs::exists(dir / f, ec)) {
-            load.Failed = true;
-            load.Message = "对不起，找不到程序自带的示例数据：" + (dir / f).string();
-            return load;
-        }
+    if (const std::string missing = MissingSampleFile(sampleDir); !missing.empty()) {
+        load.Failed = true;
+        load.Message = "对不起，找不到程序自带的示例数据：" + missing;
+        return load;
     }
-    const fs::path dbFile = fs::path(appDir) / "Data" / "qzd.db";
-    if (!(dmLottery.Connected() && SameFile(dmLottery.FileName(), dbFile)) && !OpenLotteryDatabase(appDir)) {
+    if (!OpenDatabaseOf(appDir)) {
         load.Failed = true;
         load.Message = dmLottery.LastError().empty() ? "对不起，数据库没有打开！" : dmLottery.LastError();
         return load;

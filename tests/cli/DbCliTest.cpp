@@ -122,6 +122,8 @@ TEST_F(DbCli, LoadSampleTwice) {
     CliRun r = Run({"--json", "db", "load-sample"});
     ASSERT_EQ(r.rc, 0) << r.err;
     json j = r.Json();
+    EXPECT_EQ(j["message"], "恭喜，示例数据导入完毕，本次共添加 26776 条记录：联赛、球队和比赛 16030 条，期号 597 期，"
+                            "对阵 2388 场，赔率 597 期，媒体推荐 7164 条。");
     EXPECT_EQ(j["count"], 3 + 111 + 15916 + 597 + 2388 + 597 + 597 * 12);
     EXPECT_EQ(j["kinds"], json({{"league", 3 + 111 + 15916},
                                 {"issues", 597},
@@ -137,8 +139,7 @@ TEST_F(DbCli, LoadSampleTwice) {
 
     r = Run({"db", "load-sample"});
     ASSERT_EQ(r.rc, 0) << r.err;
-    EXPECT_EQ(r.out, "示例数据已经导入，未添加任何记录。\n"
-                     "  联赛、球队和比赛：0 条\n  期号：0 期\n  对阵：0 场\n  开奖记录：0 期\n  赔率：0 期\n  媒体推荐：0 条\n");
+    EXPECT_EQ(r.out, "示例数据已经导入，未添加任何记录。\n");
     EXPECT_EQ(Run({"--json", "db", "issues"}).Json()["count"], 597);
 }
 
