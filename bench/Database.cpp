@@ -1,4 +1,4 @@
-// The lottery database with the whole shared history: loading it into a fresh database, the full
+// The lottery database with the sample history: loading it into an empty database, the full
 // recompute of the derived values, and single-issue look-ups.
 #include <benchmark/benchmark.h>
 
@@ -6,25 +6,18 @@
 #include <string>
 #include <unistd.h>
 
-#include "data/DataImport.h"
 #include "data/Database.h"
 #include "data/EuroBet.h"
 #include "data/LotIssue.h"
 #include "data/MediaFunc.h"
-#include "shell/TextFile.h"
+#include "data/SampleData.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qzd;
 
-const std::string kData = QZD_SHARED_DATA_DIR;
-
-std::string ReadText(const std::string& path) {
-    std::string t;
-    ReadTextFile(path, t);
-    return t;
-}
+const std::string kSample = std::string(QZD_SOURCE_DATA_DIR) + "/sample/";
 
 fs::path FreshHome(const std::string& tag) {
     fs::path p = fs::temp_directory_path() / ("qzd-bench-" + tag + "-" + std::to_string(getpid()));
@@ -33,32 +26,23 @@ fs::path FreshHome(const std::string& tag) {
     return p;
 }
 
-// Everything of the shared folder, as the documented load does it.
-int LoadAll() {
-    int n = 0;
-    n += ImportSqlLines(ReadText(kData + "/league/league.sql")).Count;
-    n += ImportSqlLines(ReadText(kData + "/history/issues.sql")).Count;
-    n += ImportSqlLines(ReadText(kData + "/history/fixtures.sql")).Count;
-    n += ImportDrawRecords(kData + "/history/draws.txt").Count;
-    n += ImportOddsFolder(kData + "/history/odds").Count;
-    n += ImportMediaFolder(kData + "/history/media").Count;
-    return n + TLotIssue::ReStatNull();
-}
+// The whole sample, as `db load-sample` and the desktop app load it; the rows added.
+int LoadAll(const fs::path& home) { return LoadSampleData(home.string(), nullptr, kSample).Count; }
 
-void BM_LoadSharedHistory(benchmark::State& state) {
+void BM_LoadSample(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         const fs::path home = FreshHome("load");
         state.ResumeTiming();
         if (!OpenLotteryDatabase(home.string())) state.SkipWithError("database not opened");
-        benchmark::DoNotOptimize(LoadAll());
+        if (LoadAll(home) == 0) state.SkipWithError("nothing loaded");
         dmLottery.Close();
         state.PauseTiming();
         fs::remove_all(home);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_LoadSharedHistory)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_LoadSample)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
 // A loaded database shared by the remaining benchmarks.
 const fs::path& LoadedHome() {
@@ -74,7 +58,7 @@ const fs::path& LoadedHome() {
     static fs::path home = [] {
         fs::path h = cleanup.dir;
         OpenLotteryDatabase(h.string());
-        LoadAll();
+        LoadAll(h);
         return h;
     }();
     if (!dmLottery.Connected()) OpenLotteryDatabase(home.string());

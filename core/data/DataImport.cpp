@@ -106,6 +106,8 @@ TImportResult RunLines(const std::vector<std::string>& lines, IProgress* progres
     } else {
         r.Count = run.Ran;
         r.Message = "本次共成功执行 " + std::to_string(r.Count) + " 条语句！";
+        if (run.AlreadyStored > 0)
+            r.Message += "另有 " + std::to_string(run.AlreadyStored) + " 条语句的记录已经存在，没有执行。";
     }
     return r;
 }

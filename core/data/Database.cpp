@@ -402,6 +402,7 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
         if (ownSavepoint) BeginTrans();
         std::string why;
         const TLineOutcome out = RunDeliveredStatement(db_, line, tables, why);
+        const int errCode = sqlite3_extended_errcode(db_);  // before a rollback below resets it
         SyncTransState();
         if (!InTransaction()) {  // ON CONFLICT ROLLBACK or an interrupted write ended it all
             run.Undone = out != TLineOutcome::Interrupted;
@@ -420,7 +421,11 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
                 break;
             }
             lastSqlError_ = why;
-            run.Refused.push_back(RefusedLine(pos, line, why));
+            // A delivery given twice meets its own rows: counted, not listed line by line.
+            if (errCode == SQLITE_CONSTRAINT_PRIMARYKEY || errCode == SQLITE_CONSTRAINT_UNIQUE)
+                ++run.AlreadyStored;
+            else
+                run.Refused.push_back(RefusedLine(pos, line, why));
         }
         if ((pos & 255) == 0) {
             pr.SetPos(pos);

@@ -43,6 +43,7 @@ std::string ClipForMessage(const std::string& text);
 struct TStatementRun {
     int Ran = 0;                       // statements that ran (0 when the run was undone)
     std::vector<std::string> Refused;  // "第 n 行：<line> —— <why>", in line order
+    int AlreadyStored = 0;             // lines refused only because their row is stored already
     bool Cancelled = false;            // the user cancelled: nothing of the run is kept
     bool Undone = false;               // a statement ended the transaction: nothing is kept
 };

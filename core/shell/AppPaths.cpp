@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -147,7 +148,7 @@ bool EnsureAppFolder() {
     return ok;
 }
 
-int CopyMissingFiles(const std::string& fromDir, const std::string& toDir) {
+int CopyMissingFiles(const std::string& fromDir, const std::string& toDir, const std::vector<std::string>& skipFolders) {
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path from(NormalizeSeparators(fromDir)), to(NormalizeSeparators(toDir));
@@ -158,6 +159,11 @@ int CopyMissingFiles(const std::string& fromDir, const std::string& toDir) {
     if (ec) return -1;
     for (; it != end; it.increment(ec)) {
         if (ec) return -1;
+        if (it.depth() == 0 && it->is_directory(ec) &&
+            std::find(skipFolders.begin(), skipFolders.end(), it->path().filename().string()) != skipFolders.end()) {
+            it.disable_recursion_pending();
+            continue;
+        }
         if (!it->is_regular_file(ec)) continue;
         fs::path target = to / fs::relative(it->path(), from, ec);
         if (ec) return -1;
@@ -195,7 +201,10 @@ std::string ShippedDataDir() {
 bool PrepareAppFolder() {
     if (!EnsureAppFolder()) return false;
     const std::string shipped = ShippedDataDir();
-    if (!shipped.empty() && IncludeTrailingSlash(shipped) != AppDir()) CopyMissingFiles(shipped, AppDir());
+    // The sample history is read where it was installed; a copy in every application folder
+    // would only take space.
+    if (!shipped.empty() && IncludeTrailingSlash(shipped) != AppDir())
+        CopyMissingFiles(shipped, AppDir(), {kSampleDataFolder});
     return true;
 }
 

@@ -7,6 +7,7 @@
 // Machine data folder: $XDG_DATA_HOME/vt/qzd/ (default ~/.local/share/vt/qzd/).
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qzd {
 
@@ -38,13 +39,18 @@ bool EnsureAppFolder();
 // Copies every file under fromDir that is missing under toDir (same relative path, folders
 // made as needed); files already there are left as they are. Used on first start to put the
 // shipped read-only data (cover tables, schema, help) into the application folder. Returns the
-// number of files copied, or -1 when fromDir cannot be read or a copy failed.
-int CopyMissingFiles(const std::string& fromDir, const std::string& toDir);
+// number of files copied, or -1 when fromDir cannot be read or a copy failed. Folders directly
+// under fromDir named in skipFolders are left out.
+int CopyMissingFiles(const std::string& fromDir, const std::string& toDir,
+                     const std::vector<std::string>& skipFolders = {});
 
 // The folder of the files shipped with the program (cover tables and the like), with a trailing
 // '/': $QZD_DATA_DIR when set (only that); else "data/" beside the executable; else "../share/qzd/" above it;
 // else the data folder of the source tree the program was built from. Empty when none exists.
 std::string ShippedDataDir();
+// The folder of the shipped data that holds the sample history: read where it is, never copied
+// into an application folder.
+inline constexpr const char* kSampleDataFolder = "sample";
 // Creates the application folder and copies into it the shipped files it lacks (first start).
 // False when the folder could not be made.
 bool PrepareAppFolder();

@@ -27,6 +27,7 @@
 #include "chip/ModePanel.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
+#include "data/SampleDataPrompt.h"
 #include "filter/CommFilter.h"
 #include "filter/CommFltFrame.h"
 #include "filter/ExecuteFilter.h"
@@ -355,6 +356,11 @@ void TfrmMain::BuildMenus() {
     mData->addSeparator();
     mData->addAction(pending(QStringLiteral("开奖记录维护"), "actKjRec", QKeySequence(Qt::CTRL | Qt::Key_E)));
     for (auto* t : {"对阵表维护", "赔率数据维护", "媒体数据维护"}) mData->addAction(pending(QString::fromUtf8(t), ""));
+    auto* actLoadSample = act(QStringLiteral("导入示例数据"), "actLoadSampleData");
+    connect(actLoadSample, &QAction::triggered, this, [this] {
+        if (LoadSampleDataWithProgress(this)) RefreshIssues();
+    });
+    mData->addAction(actLoadSample);
     auto* actRefreshIssue = act(QStringLiteral("显示当前期号"), "mnuDataRefreshIssue");
     connect(actRefreshIssue, &QAction::triggered, this, [this] { RefreshIssues(); });
     mData->addSeparator();
@@ -1405,6 +1411,8 @@ void TfrmMain::StartUp(const QStringList& args) {
         QString text = kMsgNoDatabase;
         if (!dbError_.isEmpty()) text += "\r\n\r\n" + dbError_.left(200);
         ShowWarn(text, this);
+    } else if (OfferSampleData(this)) {
+        RefreshIssues();
     }
     if (!args.isEmpty() && !args.first().isEmpty()) {
         if (LoadChipProjFile(S(args.first()))) projFile_ = args.first();

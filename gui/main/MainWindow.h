@@ -47,8 +47,9 @@ public:
     explicit TfrmMain(QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The show steps: load the scheme named on the command line, else the last scheme when
-    // AutoLoadProj is on; then the scheme counts as unmodified.
+    // The show steps: on an empty database the offer of the sample history; load the scheme
+    // named on the command line, else the last scheme when AutoLoadProj is on; then the scheme
+    // counts as unmodified.
     void StartUp(const QStringList& args);
 
     // --- stage ①

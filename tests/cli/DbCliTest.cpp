@@ -1,5 +1,5 @@
-// qzd-cli db: the documented load of the shared history, the look-ups, the exports and the
-// refusals, run through the real binary.
+// qzd-cli db: the sample history loaded by the documented command sequence and by
+// `db load-sample`, the look-ups, the exports and the refusals, run through the real binary.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -20,9 +20,9 @@ using qzd::test::CliRun;
 using qzd::test::ReadBytes;
 using qzd::test::RunCli;
 
-const std::string kData = QZD_SHARED_DATA_DIR;
+const std::string kData = std::string(QZD_SOURCE_DATA_DIR) + "/sample";
 
-// The whole shared history, loaded once by the documented command sequence.
+// The whole sample history, loaded once by the documented command sequence.
 class DbCliLoaded : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -116,6 +116,40 @@ TEST_F(DbCliLoaded, ExportsAndReimport) {
 }
 
 class DbCli : public qzd::test::CliTest {};
+
+// `db load-sample` adds the rows of the sequence above in one command; a second run adds nothing.
+TEST_F(DbCli, LoadSampleTwice) {
+    CliRun r = Run({"--json", "db", "load-sample"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    json j = r.Json();
+    EXPECT_EQ(j["message"], "恭喜，示例数据导入完毕，本次共添加 26776 条记录：联赛、球队和比赛 16030 条，期号 597 期，"
+                            "对阵 2388 场，赔率 597 期，媒体推荐 7164 条。");
+    EXPECT_EQ(j["count"], 3 + 111 + 15916 + 597 + 2388 + 597 + 597 * 12);
+    EXPECT_EQ(j["kinds"], json({{"league", 3 + 111 + 15916},
+                                {"issues", 597},
+                                {"fixtures", 2388},
+                                {"draws", 0},
+                                {"odds", 597},
+                                {"media", 597 * 12}}));
+    r = Run({"--json", "db", "issue", "2010001"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.Json()["odds"]["Bet310Hit1"], 2);  // derived values are computed by the load
+    // The sample is read where it is shipped, not copied into the application folder.
+    EXPECT_FALSE(fs::exists(home_ / "sample"));
+
+    r = Run({"db", "load-sample"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out, "示例数据已经导入，未添加任何记录。\n");
+    EXPECT_EQ(Run({"--json", "db", "issues"}).Json()["count"], 597);
+}
+
+TEST_F(DbCli, LoadSampleWithoutShippedSample) {
+    ::setenv("QZD_DATA_DIR", (home_ / "shipped").string().c_str(), 1);
+    fs::create_directories(home_ / "shipped");
+    CliRun r = Run({"db", "load-sample"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("对不起，找不到程序自带的示例数据"), std::string::npos) << r.err;
+}
 
 TEST_F(DbCli, BadInputAndRefusals) {
     const fs::path home = home_;

@@ -19,7 +19,8 @@ inline std::filesystem::path MakeTempDir(const std::string& tag) {
     return dir;
 }
 
-inline std::string SharedData(const std::string& rel) { return std::string(QZD_SHARED_DATA_DIR) + "/" + rel; }
+// A file of the sample history shipped with the program (data/sample/ of the source tree).
+inline std::string SampleFile(const std::string& rel) { return std::string(QZD_SOURCE_DATA_DIR) + "/sample/" + rel; }
 
 class DataTest : public ::testing::Test {
 protected:

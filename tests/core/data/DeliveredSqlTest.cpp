@@ -107,7 +107,9 @@ TEST_F(DeliveredSqlTest, AFailedLineLeavesNoRowsBehind) {
         "INSERT INTO FL_Issue (LotIssue) VALUES ('2020002')\n");
     EXPECT_FALSE(r.Failed);
     EXPECT_EQ(r.Count, 1);
-    EXPECT_EQ(r.Skipped.size(), 2u);
+    // Rows stored already are counted in the message, not listed line by line.
+    EXPECT_TRUE(r.Skipped.empty());
+    EXPECT_NE(r.Message.find("另有 2 条语句的记录已经存在"), std::string::npos) << r.Message;
     EXPECT_EQ(dmLottery.GetSomeValStr("SELECT LotIssue FROM FL_Issue ORDER BY LotIssue", ",", false), "2020001,2020002");
 }
 

@@ -1,5 +1,6 @@
-// The whole shared history loaded into a fresh database, then the derived values checked against
-// values computed here straight from the source files.
+// The sample history loaded into a fresh database, then the counts and the derived values checked
+// against values computed here straight from the sample files; a second load, a cancelled load and
+// odds the user already had.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +12,7 @@
 #include "data/EuroBet.h"
 #include "data/LotIssue.h"
 #include "data/MediaFunc.h"
+#include "data/SampleData.h"
 #include "shell/TextFile.h"
 
 namespace qzd::test {
@@ -31,19 +33,33 @@ std::vector<std::string> Split(const std::string& s, char sep) {
     return out;
 }
 
+// Lines of a sample file that start with the text (statement lines of one table, tip lines).
+int CountLines(const std::string& rel, const std::string& head) {
+    int n = 0;
+    for (const auto& l : SplitLines(ReadText(SampleFile(rel)))) n += l.rfind(head, 0) == 0;
+    return n;
+}
+
+int CountFiles(const std::string& rel) {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(SampleFile(rel))) n += e.is_regular_file();
+    return n;
+}
+
+std::map<std::string, int> KindCounts(const TSampleLoad& load) {
+    std::map<std::string, int> m;
+    for (const auto& k : load.Kinds) m[k.Key] = k.Count;
+    return m;
+}
+
+int64_t Count(const std::string& sql) { return dmLottery.GetFirstValInt(sql, -1); }
+
 class FullLoadTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         home_ = new std::filesystem::path(MakeTempDir("full"));
-        ASSERT_TRUE(OpenLotteryDatabase(home_->string()));
-        load_ = new std::map<std::string, int>;
-        (*load_)["league"] = ImportSqlLines(ReadText(SharedData("league/league.sql"))).Count;
-        (*load_)["issues"] = ImportSqlLines(ReadText(SharedData("history/issues.sql"))).Count;
-        (*load_)["fixtures"] = ImportSqlLines(ReadText(SharedData("history/fixtures.sql"))).Count;
-        (*load_)["draws"] = ImportDrawRecords(SharedData("history/draws.txt")).Count;
-        (*load_)["odds"] = ImportOddsFolder(SharedData("history/odds")).Count;
-        (*load_)["media"] = ImportMediaFolder(SharedData("history/media")).Count;
-        (*load_)["restat"] = TLotIssue::ReStatAll();
+        load_ = new TSampleLoad(LoadSampleData(home_->string(), nullptr, SampleFile("")));
+        ASSERT_FALSE(load_->Failed) << load_->Message;
     }
     static void TearDownTestSuite() {
         dmLottery.Close();
@@ -51,43 +67,70 @@ protected:
         delete home_;
         delete load_;
     }
-    int64_t Count(const std::string& sql) { return dmLottery.GetFirstValInt(sql, -1); }
 
     static std::filesystem::path* home_;
-    static std::map<std::string, int>* load_;
+    static TSampleLoad* load_;
 };
 std::filesystem::path* FullLoadTest::home_ = nullptr;
-std::map<std::string, int>* FullLoadTest::load_ = nullptr;
+TSampleLoad* FullLoadTest::load_ = nullptr;
 
 TEST_F(FullLoadTest, Counts) {
-    EXPECT_EQ((*load_)["league"], 3 + 111 + 15916);
-    EXPECT_EQ((*load_)["issues"], 597);
-    EXPECT_EQ((*load_)["fixtures"], 2388);
-    EXPECT_EQ((*load_)["draws"], 0);  // every issue is already there
-    EXPECT_EQ((*load_)["odds"], 597);
-    EXPECT_EQ((*load_)["media"], 597 * 12);
+    const int league = CountLines("league/league.sql", "INSERT INTO FT_");
+    const int issues = CountLines("history/issues.sql", "INSERT INTO FL_Issue ");
+    const int fixtures = CountLines("history/fixtures.sql", "INSERT INTO FL_Player ");
+    int tips = 0;
+    for (const auto& e : std::filesystem::directory_iterator(SampleFile("history/media")))
+        for (const auto& l : SplitLines(ReadText(e.path().string()))) tips += l.rfind("Y|", 0) == 0;
+    const std::map<std::string, int> expected{{"league", league},     {"issues", issues},
+                                              {"fixtures", fixtures}, {"draws", 0},  // issues.sql has them all
+                                              {"odds", CountFiles("history/odds")}, {"media", tips}};
+    EXPECT_EQ(KindCounts(*load_), expected);
+    EXPECT_EQ(load_->Count, league + issues + fixtures + CountFiles("history/odds") + tips);
+    EXPECT_TRUE(load_->Skipped.empty());
+    EXPECT_EQ(load_->Message.rfind("恭喜，示例数据导入完毕，本次共添加 " + std::to_string(load_->Count) + " 条记录", 0), 0u)
+        << load_->Message;
+    // The figures the sample's README gives.
+    EXPECT_EQ(league, 3 + 111 + 15916);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FL_Issue"), 597);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FL_Issue WHERE length(Result)=8"), 586);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FT_MatchInfo WHERE Winning>=0"), 15636);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FT_Teams"), 111);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FL_Player"), 2388);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM FL_MediaCommend"), 597 * 12);
     EXPECT_EQ(TLotIssue::GetLotIssues(true).substr(0, 7), "2026019");
     EXPECT_EQ(TLotIssue::GetPrevIssue("2011001"), "2010019");
 }
 
-// Outcome of every league match from its goals, computed here from matches.csv.
+TEST_F(FullLoadTest, SecondLoadAddsNothing) {
+    const char* tables[] = {"FT_MatchType", "FT_Teams", "FT_MatchInfo", "FL_Issue", "FL_Player", "FL_Bet310",
+                            "FL_MediaCommend"};
+    std::map<std::string, int64_t> before;
+    for (const char* t : tables) before[t] = Count(std::string("SELECT COUNT(*) FROM ") + t);
+    const double sum = dmLottery.GetFirstValDbl("SELECT SUM(Bet310Sum) FROM FL_Bet310", -1);
+    const TSampleLoad again = LoadSampleData(home_->string(), nullptr, SampleFile(""));
+    EXPECT_FALSE(again.Failed);
+    EXPECT_EQ(again.Count, 0);
+    EXPECT_EQ(again.Message, "示例数据已经导入，未添加任何记录。");
+    for (const char* t : tables) EXPECT_EQ(Count(std::string("SELECT COUNT(*) FROM ") + t), before[t]) << t;
+    EXPECT_DOUBLE_EQ(dmLottery.GetFirstValDbl("SELECT SUM(Bet310Sum) FROM FL_Bet310", -1), sum);
+}
+
+// Outcome of every league match from its goals, computed here from the statements of league.sql.
 TEST_F(FullLoadTest, LeagueOutcomes) {
-    const auto lines = SplitLines(ReadText(SharedData("league/matches.csv")));
-    ASSERT_EQ(lines.size(), 15917u);
+    const std::string head = "INSERT INTO FT_MatchInfo ";
     std::map<int64_t, int> expected;
-    for (size_t i = 1; i < lines.size(); ++i) {
-        const auto f = Split(lines[i], ',');
-        const int w = std::stoi(f[7]), l = std::stoi(f[8]);
-        expected[std::stoll(f[0])] = w < 0 ? -1 : (w > l ? 3 : (w == l ? 1 : 0));
+    for (const auto& l : SplitLines(ReadText(SampleFile("league/league.sql")))) {
+        if (l.rfind(head, 0) != 0) continue;
+        // "... VALUES (id, type, season, round, 'date', host, visit, winning, losing, NULL);"
+        const auto f = Split(l.substr(l.find("VALUES (") + 8), ',');
+        ASSERT_EQ(f.size(), 10u) << l;
+        const int w = std::stoi(f[7]), g = std::stoi(f[8]);
+        expected[std::stoll(f[0])] = w < 0 ? -1 : (w > g ? 3 : (w == g ? 1 : 0));
     }
+    ASSERT_EQ(expected.size(), 15916u);
     int checked = 0;
     dmLottery.ForEach("SELECT MatchID, Result310 FROM FT_MatchInfo", {}, [&](const DbRow& r) {
-        EXPECT_EQ(r.Int(1, -99), expected[r.Int(0)]) << r.Int(0);
+        EXPECT_EQ(r.Int(1, -1), expected[r.Int(0)]) << r.Int(0);  // not played: -1 or NULL
         ++checked;
         return true;
     });
@@ -97,7 +140,7 @@ TEST_F(FullLoadTest, LeagueOutcomes) {
 // Odds sums and the favourite hits, computed here from the odds files and draws.txt.
 TEST_F(FullLoadTest, OddsStatistics) {
     std::map<std::string, std::string> results;
-    for (const auto& l : SplitLines(ReadText(SharedData("history/draws.txt")))) {
+    for (const auto& l : SplitLines(ReadText(SampleFile("history/draws.txt")))) {
         if (l.size() > 20 && l[0] == '2') {
             const auto f = Split(l, ' ');  // "a  b  c": fields at 0, 2, 4
             if (f.size() > 4 && f[4].size() == 8) results[f[0]] = f[4];
@@ -107,7 +150,7 @@ TEST_F(FullLoadTest, OddsStatistics) {
     int checked = 0;
     for (const auto& [issue, result] : results) {
         std::string euro;
-        for (const auto& l : SplitLines(ReadText(SharedData("history/odds/" + issue + ".pl"))))
+        for (const auto& l : SplitLines(ReadText(SampleFile("history/odds/" + issue + ".pl"))))
             if (l.rfind("威廉希尔=", 0) == 0) euro = l.substr(std::string("威廉希尔=").size());
         const auto v = Split(euro, '#');
         ASSERT_GE(v.size(), 12u) << issue;
@@ -154,7 +197,7 @@ TEST_F(FullLoadTest, MediaHitCounts) {
         return true;
     });
     int checked = 0, withResult = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(SharedData("history/media"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(SampleFile("history/media"))) {
         const std::string issue = entry.path().stem().string();
         for (const auto& l : SplitLines(ReadText(entry.path().string()))) {
             const auto f = Split(l, '|');
@@ -204,10 +247,56 @@ TEST_F(FullLoadTest, IssueLookUps) {
     EXPECT_EQ(TMatch::GetTeamSimpNameByID(teams[0].HostTeamID), "TOTTENHAM");
     EXPECT_EQ(TEuroBet::GetEuroBetByIssue("2010001"), "2.06#3.67#3.03#2.06#3.67#3.03#2.06#3.67#3.03#2.06#3.67#3.03#");
     EXPECT_EQ(TMatch::GetMatchTypes(true, true), "意甲联赛\r\n英超联赛\r\n德甲联赛");
-    // Nothing is left to compute after a full recompute.
-    // Nothing is left to compute after a full recompute but the tips without a hit, which every
-    // run visits again.
+    // Nothing is left to compute after the load but the tips without a hit, which every run
+    // visits again.
     EXPECT_EQ(TLotIssue::ReStatNull(), Count("SELECT COUNT(*) FROM FL_MediaCommend WHERE MatchNum=0"));
+}
+
+// A progress sink that cancels as soon as the load reaches the kind whose label holds `at`.
+class CancelAt : public IProgress {
+public:
+    explicit CancelAt(std::string at) : at_(std::move(at)) {}
+    void SetLabel(const std::string& text) override { cancelled_ = cancelled_ || text.find(at_) != std::string::npos; }
+    bool IsCancelled() const override { return cancelled_; }
+
+private:
+    std::string at_;
+    bool cancelled_ = false;
+};
+
+class SampleLoadTest : public DataTest {};
+
+// A cancel keeps the kinds loaded before it; the next load adds the rest. Odds the user already
+// had for a sample issue are kept.
+TEST_F(SampleLoadTest, CancelledLoadIsCompletedLaterAndOwnOddsStay) {
+    const std::string own = "1.50#3.00#5.00#";
+    ASSERT_TRUE(TEuroBet::UpdateEuroBetByIssue("2010001", own));
+
+    CancelAt cancel("赔率");
+    TSampleLoad first = LoadSampleData(home_.string(), &cancel, SampleFile(""));
+    EXPECT_TRUE(first.Failed);
+    EXPECT_TRUE(first.Cancelled);
+    EXPECT_NE(first.Message.find("再次导入示例数据即可补全"), std::string::npos) << first.Message;
+    ASSERT_EQ(first.Kinds.size(), 5u);  // league .. odds; the odds rolled back
+    EXPECT_EQ(first.Kinds.back().Key, "odds");
+    EXPECT_EQ(first.Kinds.back().Count, 0);
+    EXPECT_EQ(Count("FL_Issue"), 597);
+    EXPECT_EQ(Count("FL_Bet310"), 1);
+    EXPECT_EQ(Count("FL_MediaCommend"), 0);
+
+    TSampleLoad rest = LoadSampleData(home_.string(), nullptr, SampleFile(""));
+    ASSERT_FALSE(rest.Failed) << rest.Message;
+    EXPECT_EQ(rest.Count, 596 + 597 * 12);
+    EXPECT_EQ(Count("FL_Bet310"), 597);
+    EXPECT_EQ(TEuroBet::GetEuroBetByIssue("2010001"), own);
+    EXPECT_EQ(Count("FL_MediaCommend"), 597 * 12);
+}
+
+TEST_F(SampleLoadTest, MissingSampleFolderIsNamed) {
+    const TSampleLoad load = LoadSampleData(home_.string(), nullptr, (home_ / "nowhere").string());
+    EXPECT_TRUE(load.Failed);
+    EXPECT_EQ(load.Message.rfind("对不起，找不到程序自带的示例数据：", 0), 0u) << load.Message;
+    EXPECT_EQ(Count("FL_Issue"), 0);
 }
 
 }  // namespace

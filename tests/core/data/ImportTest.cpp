@@ -227,7 +227,7 @@ TEST_F(ImportTest, ExportsRoundTrip) {
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_EQ(ExportDrawCodes(out).Message, "对不起，本次没有导出任何开奖号码！");
 
-    const std::string source = SharedData("history/draws.txt");
+    const std::string source = SampleFile("history/draws.txt");
     ASSERT_EQ(ImportDrawRecords(source).Count, 597);
     r = ExportDrawRecords(out, "足球Ketrova票");
     EXPECT_EQ(r.Count, 597);
