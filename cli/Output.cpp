@@ -24,10 +24,7 @@ void Output::Flush() {
     std::cout.flush();
 }
 
-std::string Quote(std::string_view value) {
-    if (Utf8Length(value) <= kQuoteChars) return std::string(value);
-    return Utf8Left(value, kQuoteChars) + "…";
-}
+std::string Quote(std::string_view value) { return QuoteForMessage(value, kQuoteChars); }
 
 std::string ForTerminal(std::string_view text) {
     std::string out;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "data/DbQuery.h"
+#include "data/DataImport.h"
 #include "db/DbCommand.h"
 #include "shell/TextFile.h"
 
@@ -25,7 +25,7 @@ protected:
         std::string text;
         if (!FileExists(file_) || !ReadTextFile(file_, text)) throw Failure("对不起，无法读取文件：" + Quote(file_));
         IProgress* progress = &ctx.Progress();
-        Report(ctx.Out(), raw_ ? TDbQuery::ImportSqlLinesAsWritten(text, progress) : ImportSqlLines(text, progress));
+        Report(ctx.Out(), raw_ ? ImportRawSqlLines(text, progress) : ImportSqlLines(text, progress));
     }
 
 private:

@@ -18,7 +18,7 @@ protected:
     bool Writes() const override { return true; }
     void Execute(Context& ctx) override {
         const int n = null_ ? TLotIssue::ReStatNull(&ctx.Progress()) : TLotIssue::ReStatAll(&ctx.Progress());
-        if (n < 0) throw Failure(kMsgUserCancelled);
+        if (n < 0) throw Failure(kMsgRestatCancelled);
         ctx.Out().Json()["count"] = n;
         ctx.Out().Line("历史数据统计完毕，共更新 " + std::to_string(n) + " 条记录！");
     }

@@ -49,7 +49,7 @@ void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 
 // How a refused delivered line is listed: its number, the line as messages quote it, why.
 std::string RefusedLine(int64_t number, const std::string& line, const std::string& why) {
-    return "第 " + std::to_string(number) + " 行：" + ClipForMessage(line) + " —— " + why;
+    return "第 " + std::to_string(number) + " 行：" + QuoteForMessage(line) + " —— " + why;
 }
 
 // Engine steps between two cancel checks of a running statement (a few thousand per millisecond).
@@ -83,11 +83,6 @@ struct StmtGuard {
 
 // ---- values -------------------------------------------------------------------------------
 
-std::string ClipForMessage(const std::string& text) {
-    constexpr long long kMaxChars = 80;
-    if (Utf8Length(text) <= static_cast<size_t>(kMaxChars)) return text;
-    return Utf8Left(text, kMaxChars) + "…";
-}
 
 std::string DbValueToStr(const DbValue& v) {
     if (std::holds_alternative<int64_t>(v)) return std::to_string(std::get<int64_t>(v));

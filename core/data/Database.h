@@ -36,8 +36,6 @@ int64_t DbValueToInt(const DbValue& v, int64_t def);
 double DbValueToDbl(const DbValue& v, double def);
 inline bool DbIsNull(const DbValue& v) { return std::holds_alternative<std::monostate>(v); }
 
-// A value as messages quote it: its first 80 characters, "…" when there was more.
-std::string ClipForMessage(const std::string& text);
 
 // Outcome of a run of statement lines delivered as data.
 struct TStatementRun {

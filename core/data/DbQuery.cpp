@@ -48,20 +48,6 @@ std::vector<TIssueDraw> TDbQuery::GetDrawsBetween(const std::string& a, const st
     return out;
 }
 
-TImportResult TDbQuery::ImportSqlLinesAsWritten(const std::string& content, IProgress* progress) {
-    TImportResult r;
-    IProgress& pr = progress ? *progress : NullProgress();
-    const bool done = RunAllOrNothing([&] { r.Count = dmLottery.ExecuteUpdate(SplitLines(content), &pr); }, pr);
-    if (!done) {
-        r.Count = 0;
-        r.Failed = true;
-        r.Message = kMsgRunCancelled;
-        return r;
-    }
-    r.Message = "本次共成功执行 " + std::to_string(r.Count) + " 条语句！";
-    return r;
-}
-
 bool TDbQuery::RunAllOrNothing(const std::function<void()>& work, IProgress& progress) {
     if (!dmLottery.BeginTrans()) throw DbError("对不起，数据库正忙或不能写入！");
     try {

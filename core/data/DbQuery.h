@@ -42,9 +42,6 @@ public:
     // later issue; issues without a draw result are left out.
     static std::vector<TIssueDraw> GetDrawsBetween(const std::string& a, const std::string& b);
 
-    // Statement lines run as they are written (no renaming of the issue column, no upper-casing),
-    // all or nothing: a cancelled run is undone and Failed with the cancel message.
-    static TImportResult ImportSqlLinesAsWritten(const std::string& content, IProgress* progress = nullptr);
 
     // Runs work in one transaction of dmLottery and commits it; when work throws, or the user
     // cancelled (progress) by the time it returns, the transaction is rolled back. Answers false

@@ -106,7 +106,7 @@ std::string ValueProblem(const std::string& text, bool zeroAllowed) {
 
 std::string BadOdds(const std::string& value, const std::string& where, const std::string& place,
                     const std::string& problem) {
-    return "对不起，赔率数据错误：“" + ClipForMessage(Trim(value)) + "”（" + where + place + "）" + problem + "！";
+    return "对不起，赔率数据错误：“" + QuoteForMessage(Trim(value)) + "”（" + where + place + "）" + problem + "！";
 }
 
 const char* KindName(TOddsKind kind) {

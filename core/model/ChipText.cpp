@@ -216,24 +216,4 @@ TBinChipD ValueLine(const TBinChipF& rec) {
 
 namespace qzd {
 
-std::string QuoteForMessage(std::string_view value, size_t maxChars) {
-    std::string out;
-    size_t chars = 0, i = 0;
-    while (i < value.size()) {
-        if (chars == maxChars) return out + "…";
-        const size_t n = Utf8CharLen(value, i);
-        const unsigned char c = static_cast<unsigned char>(value[i]);
-        if (n == 1 && (c < 0x20 || c == 0x7F)) {
-            char esc[8];
-            std::snprintf(esc, sizeof esc, "\\x%02X", c);
-            out += esc;
-        } else {
-            out.append(value.substr(i, n));
-        }
-        i += n;
-        ++chars;
-    }
-    return out;
-}
-
 }  // namespace qzd

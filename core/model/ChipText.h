@@ -11,6 +11,8 @@
 
 #include "model/LotteryDef.h"
 
+#include "shell/Encoding.h"  // QuoteForMessage
+
 namespace qzd {
 
 // Longest texts a record can give: "(0123)" in every position / "0123" fields joined by ','.
@@ -44,9 +46,5 @@ std::string CommaToBracket(std::string_view text);
 TBinChipD ValueLine(const TBinChipF& rec);
 
 }  // namespace ChipText
-
-// A user's value as a message quotes it: at most its first maxChars characters (then "…"), and
-// control characters (a NUL among them) written as \xNN so that they cannot cut or garble it.
-std::string QuoteForMessage(std::string_view value, size_t maxChars = 80);
 
 }  // namespace qzd

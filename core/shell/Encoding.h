@@ -42,6 +42,10 @@ std::string SanitizeUtf8(std::string_view s);
 // Byte length of the character that starts at byte offset pos (0 when pos is at or past the end).
 size_t Utf8CharLen(std::string_view s, size_t pos);
 
+// A user's value as a message quotes it: at most its first maxChars characters (then "…"), and
+// control characters (a NUL among them) written as \xNN so that they cannot cut or garble it.
+std::string QuoteForMessage(std::string_view value, size_t maxChars = 80);
+
 // Number of characters.
 size_t Utf8Length(std::string_view s);
 
