@@ -1204,7 +1204,8 @@ void TfrmMain::UnCombineResult() {
         [this, p] {
             const bool done = ResultChips->UnCombineResult(p->Progress());
             RunOnUi([this] { AssignResult(1, true); });
-            if (!done) TfrmProgress::RunMsg() = kMsgRunCancelled;
+            // Refused (more lines than the whole space: duplicates) or cancelled: the set is as it was.
+            if (!done) TfrmProgress::RunMsg() = ResultChips->LastError().empty() ? std::string(kMsgRunCancelled) : ResultChips->LastError();
             return done;
         });
     TfrmProgress::frmProgressFree();
@@ -1403,6 +1404,8 @@ void TfrmMain::LoadResultCommand() {
         return;
     }
     AssignResult(1, true);
+    // Lines of a text file that were not read are named, not dropped silently.
+    if (!ResultChips->SkippedLines().empty()) ShowWarn(Q(SkippedLinesText(ResultChips->SkippedLines())), this);
 }
 
 // ================================================================================================
