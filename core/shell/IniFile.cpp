@@ -155,16 +155,10 @@ bool TExtIniFile::WriteBool(std::string_view section, std::string_view ident, bo
 }
 
 void TExtIniFile::ReadIdents(std::string_view section, std::vector<std::string>& strings) const {
-    std::lock_guard<std::recursive_mutex> guard(FLock);
-    if (FFileName.empty() || !FileExists(FFileName)) return;
-    long h = FindSection(section);
-    if (h < 0) return;
-    for (size_t j = static_cast<size_t>(h) + 1; j < FLines.size(); ++j) {
-        const std::string& line = FLines[j];
-        if (EndsBody(line)) break;
-        size_t eq = line.find('=');
-        if (eq != std::string::npos) strings.push_back(line.substr(0, eq));
-    }
+    std::vector<std::pair<std::string, std::string>> entries;
+    ReadSectionValues(section, entries);
+    strings.reserve(strings.size() + entries.size());
+    for (auto& e : entries) strings.push_back(std::move(e.first));
 }
 
 void TExtIniFile::ReadSectionValues(std::string_view section,
