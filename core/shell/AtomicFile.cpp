@@ -1,5 +1,7 @@
 #include "shell/AtomicFile.h"
 
+#include "shell/RegularFile.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -123,16 +125,8 @@ void NoteFolder(const std::string& folder) {
 
 std::vector<std::string> ReadJournal(const std::string& path) {
     std::vector<std::string> folders;
-    int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return folders;
-    struct stat st {};
-    std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (1 << 20)) {
-        char buf[65536];
-        ssize_t n;
-        while ((n = ::read(fd, buf, sizeof buf)) > 0) text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
+    std::string text, err;
+    if (!ReadRegularFile(path, 1u << 20, text, err)) return folders;
     size_t start = 0;
     while (start < text.size()) {
         size_t eol = text.find('\n', start);

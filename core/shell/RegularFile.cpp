@@ -12,13 +12,6 @@ namespace qzd {
 
 namespace {
 
-// The file name as a message shows it: at most its first 80 characters.
-std::string ShownName(const std::string& path) {
-    constexpr long long kShown = 80;
-    if (Utf8Length(path) <= static_cast<size_t>(kShown)) return path;
-    return Utf8Left(path, kShown) + "…";
-}
-
 // Closes the descriptor on every way out.
 struct FdCloser {
     int fd;
@@ -35,21 +28,21 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string&
     // O_NONBLOCK: opening a FIFO without a writer must not wait; the mode is checked right after.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        err = "对不起，无法打开文件 " + ShownName(path) + "！";
+        err = "对不起，无法打开文件 " + QuoteForMessage(path) + "！";
         return false;
     }
     FdCloser closer{fd};
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
-        err = "对不起，无法读取文件 " + ShownName(path) + "！";
+        err = "对不起，无法读取文件 " + QuoteForMessage(path) + "！";
         return false;
     }
     if (!S_ISREG(st.st_mode)) {
-        err = "对不起，" + ShownName(path) + " 不是普通文件，不能读取！";
+        err = "对不起，" + QuoteForMessage(path) + " 不是普通文件，不能读取！";
         return false;
     }
     if (static_cast<unsigned long long>(st.st_size) > maxBytes) {
-        err = "对不起，文件 " + ShownName(path) + " 超过 " + std::to_string(maxBytes) + " 字节，不是有效的文件！";
+        err = "对不起，文件 " + QuoteForMessage(path) + " 超过 " + std::to_string(maxBytes) + " 字节，不是有效的文件！";
         return false;
     }
     data.reserve(static_cast<size_t>(st.st_size));
@@ -59,14 +52,14 @@ bool ReadRegularFile(const std::string& path, std::size_t maxBytes, std::string&
         if (n < 0) {
             if (errno == EINTR) continue;
             data.clear();
-            err = "对不起，无法读取文件 " + ShownName(path) + "！";
+            err = "对不起，无法读取文件 " + QuoteForMessage(path) + "！";
             return false;
         }
         if (n == 0) break;
         // The file may grow while it is read; the cap holds for what is read, too.
         if (data.size() + static_cast<size_t>(n) > maxBytes) {
             data.clear();
-            err = "对不起，文件 " + ShownName(path) + " 超过 " + std::to_string(maxBytes) + " 字节，不是有效的文件！";
+            err = "对不起，文件 " + QuoteForMessage(path) + " 超过 " + std::to_string(maxBytes) + " 字节，不是有效的文件！";
             return false;
         }
         data.append(buf, static_cast<size_t>(n));

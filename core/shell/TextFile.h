@@ -2,6 +2,7 @@
 // Reading and writing whole text files. Reading detects the encoding (UTF-8 with or without a
 // byte order mark, else GBK); the program's own text formats are written in GBK (as GB18030,
 // see Encoding.h). Every write replaces the file atomically (WriteFileAtomic, AtomicFile.h).
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,7 +12,11 @@
 
 namespace qzd {
 
-// Raw bytes of a file; false when it cannot be opened or read.
+// The largest settings, scheme, filter or delivery text read whole (a few MiB at most in use):
+// bounds what a wrong path, a device or a runaway file can make the program read.
+constexpr std::size_t kMaxTextFileBytes = 256u << 20;
+// Raw bytes of a regular file (no device, FIFO or folder) of at most kMaxTextFileBytes; false
+// when it cannot be opened or read.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 
 // Whole file decoded to UTF-8; false when it cannot be read (out is then empty).
