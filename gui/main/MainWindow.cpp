@@ -34,6 +34,7 @@
 #include "filter/FltBaseForm.h"
 #include "filter/FltErrAssistant.h"
 #include "filter/ProgressForm.h"
+#include "main/FeatureHooks.h"
 #include "main/SchemeFile.h"
 #include "model/ChipStream.h"
 #include "model/LotteryGlobals.h"
@@ -159,7 +160,10 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     chip_.Ask = UiQuestion(this);
     chip_.ShowMessage = [this](const std::string& text) { RunOnUi([&] { ShowMsg(Q(text), this); }); };
     TChipStreamBase::WarningSink() = [this](const std::string& text) { ShowWarn(Q(text), this); };
-    TFilter::WindowHook() = [this](TFilter& f) { return OpenGenericFilterWindow(f, this); };
+    TFilter::WindowHook() = [this](TFilter& f) {
+        if (const TFilterWindow* w = FindFilterWindow(Q(f.Name))) return (*w)(f, this);
+        return OpenGenericFilterWindow(f, this);
+    };
 
     BuildMenus();
     auto* split = new QSplitter(Qt::Horizontal);
@@ -213,9 +217,15 @@ void TfrmMain::BuildMenus() {
         if (!key.isEmpty()) a->setShortcut(key);
         return a;
     };
+    // An entry whose window registered a handler for its caption runs it; the others stay
+    // disabled until their window exists.
     auto pending = [&](const QString& text, const char* name, const QKeySequence& key = {}) {
         auto* a = act(text, name, key);
-        a->setEnabled(false);  // its window belongs to a later part of the program
+        if (const TMenuHandler* h = FindMenuHandler(text)) {
+            connect(a, &QAction::triggered, this, [this, handler = *h] { handler(*this); });
+        } else {
+            a->setEnabled(false);
+        }
         return a;
     };
     actChip = act(QStringLiteral("投注"), "actChip", Qt::Key_F5);
