@@ -7,6 +7,7 @@
 
 #include "chip/AChipFunc.h"
 #include "data/LotIssue.h"
+#include "filter/FltPickers.h"
 #include "model/LotteryGlobals.h"
 #include "shell/MsgBox.h"
 
@@ -91,17 +92,28 @@ TfrmFzFltBase::TfrmFzFltBase(const QString& caption, QWidget* parent) : TfrmSupF
     rdbDelete = new QRadioButton(QStringLiteral("滤除"));
     rdbDelete->setObjectName("rdbDelete");
     btnFltAssistant = Btn(QStringLiteral("过滤助手"), "btnFltAssistant");
-    btnFltAssistant->setEnabled(false);  // the history statistics window is not part of this build
+    btnFltAssistant->setEnabled(FltAssistantAvailable());  // the statistics window may be left out of a build
     kr->addWidget(rdbKeep);
     kr->addWidget(rdbDelete);
     kr->addStretch(1);
     kr->addWidget(btnFltAssistant);
     editLayout_->addLayout(kr);
+    connect(btnFltAssistant, &QPushButton::clicked, this, [this] { FltAssistant(); });
     connect(btnHost, &QPushButton::clicked, this, [this] { SetSelectStr("YnYnYnYnYnYn"); });
     connect(btnGuest, &QPushButton::clicked, this, [this] { SetSelectStr("nYnYnYnYnYnY"); });
     for (auto* c : chkPos) c->setProperty("noState", true);
     FillNumbers(cbxMin, 0, 8);
     FillNumbers(cbxMax, 0, 8);
+}
+
+void TfrmFzFltBase::FltAssistant() {
+    int low = 0, high = 0;
+    if (AskFltAssistant(this, windowTitle(), GetHisStatStr(), low, high)) TakeRange(low, high);
+}
+
+void TfrmFzFltBase::TakeRange(int low, int high) {
+    SelectNumber(cbxMin, low);
+    SelectNumber(cbxMax, high);
 }
 
 QString TfrmFzFltBase::SelectStr() const {
@@ -141,6 +153,12 @@ TfrmFZDTSet::TfrmFZDTSet(QWidget* parent) : TfrmFzFltBase(QStringLiteral("分组
     connect(cbxMax, &QComboBox::activated, this, [this] { wantMax_ = cbxMax->currentText().toInt(); });
     RefreshBounds();
     resize(720, 420);
+}
+
+void TfrmFZDTSet::TakeRange(int low, int high) {
+    wantMin_ = low;
+    wantMax_ = high;
+    RefreshBounds();
 }
 
 void TfrmFZDTSet::RefreshBounds() {

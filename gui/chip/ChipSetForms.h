@@ -27,6 +27,11 @@ public:
     QString SelectStr() const;
     void SetSelectStr(const QString& flags);
     void SetTeams(const std::string& issue);
+    // The statistics setting handed to 过滤助手: the position flags.
+    QString GetHisStatStr() override { return SelectStr(); }
+    // 过滤助手: a range that comes back is selected in the bounds.
+    void FltAssistant();
+    virtual void TakeRange(int low, int high);
 
     std::array<QCheckBox*, 8> chkPos{};
     QPushButton* btnHost = nullptr;
@@ -51,6 +56,7 @@ public:
     explicit TfrmFZDTSet(QWidget* parent = nullptr);
     void SetOneFilter(const QString& line) override;
     QString GetOneFilter() override;
+    void TakeRange(int low, int high) override;
     void SetSettings(const QString& text) { SetMyFilter(text); }
     QString Settings() { return SplitFltLines(GetMyFilter()).join(';'); }
 
