@@ -21,10 +21,19 @@ namespace {
 const char* kSection = "BatFltSet";
 const char* kResultFilter = "投注结果文件(*.*)|*.txt;*.jsm;*.zsf;|投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf";
 
+// The draw history may be missing (no database): the pages then stay empty.
+DbTable SelectOrEmpty(const std::string& sql, const DbParams& params = {}) {
+    try {
+        return dmLottery.Select(sql, params);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 QStringList DrawnIssuesAsc() {
     QStringList out;
-    const DbTable t = dmLottery.Select(
-        "SELECT LotIssue FROM FL_Issue WHERE (Result <> '') AND (Result is not null) ORDER BY LotIssue");
+    const DbTable t =
+        SelectOrEmpty("SELECT LotIssue FROM FL_Issue WHERE (Result <> '') AND (Result is not null) ORDER BY LotIssue");
     for (const auto& r : t.Rows) out << Q(DbValueToStr(r[0]));
     return out;
 }
@@ -199,7 +208,7 @@ void TfrmBatFltSet::RefreshDraws() {
     DbParams params;
     const std::string sql =
         TLotIssueOne::CreateIssueSql(S(cbxIssue1->currentText()), S(cbxIssue2->currentText()), params);
-    const DbTable t = dmLottery.Select(sql, params);
+    const DbTable t = SelectOrEmpty(sql, params);
     int cIssue = -1, cResult = -1;
     for (int i = 0; i < static_cast<int>(t.Columns.size()); ++i) {
         if (t.Columns[i] == "LotIssue") cIssue = i;
