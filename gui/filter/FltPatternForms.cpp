@@ -127,6 +127,7 @@ TfrmFltCool::TfrmFltCool(const QString& caption, QWidget* parent) : TfrmPatternB
     edit_->addLayout(row);
     bounds = MakeBoundBoxes(QStringLiteral("≤ 命中个数 ≤"), 0, 8, 0, 2);
     edit_->addWidget(bounds.row);
+    edit_->addStretch(1);
     btnBatAssistant->show();
     connect(btnAll, &QPushButton::clicked, this, [this] { fraChip->SetAllCells(true); });
     connect(btnNone, &QPushButton::clicked, this, [this] { fraChip->SetAllCells(false); });
@@ -272,6 +273,7 @@ TfrmFltIntersection::TfrmFltIntersection(const QString& caption, QWidget* parent
     lblInfo->setObjectName("lblInfo");
     lblInfo->setStyleSheet("color:#a00000");
     edit_->addWidget(lblInfo);
+    edit_->addStretch(1);
     HideRangeButtons();
     connect(btnAll, &QPushButton::clicked, this, [this] { fraChip->SetAllCells(true); });
     connect(btnNone, &QPushButton::clicked, this, [this] { fraChip->SetAllCells(false); });
@@ -467,7 +469,7 @@ TfrmFltDecVal::TfrmFltDecVal(const QString& caption, QWidget* parent)
     edit_->addWidget(grpMatch);
     QStringList values;
     for (int v = -12; v <= 12; ++v) values << (v < 0 ? QString::number(v) : "+" + QString::number(v));
-    grpValue = new TCheckGroup(QStringLiteral("[分组进球差]"), values, "chkValue", 7);
+    grpValue = new TCheckGroup(QStringLiteral("[分组进球差]"), values, "chkValue", 13);
     edit_->addWidget(grpValue);
     auto* row = new QHBoxLayout;
     auto* btnAll = FltButton(QStringLiteral("全选"), "btnValueAll");
