@@ -469,7 +469,8 @@ TfrmFltDecVal::TfrmFltDecVal(const QString& caption, QWidget* parent)
     edit_->addWidget(grpMatch);
     QStringList values;
     for (int v = -12; v <= 12; ++v) values << (v < 0 ? QString::number(v) : "+" + QString::number(v));
-    grpValue = new TCheckGroup(QStringLiteral("[分组进球差]"), values, "chkValue", 13);
+    // Five a row puts +0 in the middle of the grid.
+    grpValue = new TCheckGroup(QStringLiteral("[分组进球差]"), values, "chkValue", 5);
     edit_->addWidget(grpValue);
     auto* row = new QHBoxLayout;
     auto* btnAll = FltButton(QStringLiteral("全选"), "btnValueAll");
