@@ -20,6 +20,7 @@
 #include "main/FeatureHooks.h"
 #include "model/LotteryGlobals.h"
 #include "shell/IniFile.h"
+#include "shell/TextFile.h"
 
 using namespace qzd::gui;
 
@@ -309,6 +310,36 @@ private slots:
         QCOMPARE(env->Last(), QStringLiteral("对不起，打开文件失败！\r\n文件格式错误或文件已损坏！"));
         QCOMPARE(w.GetFilter(), QStringLiteral("K|00:0~0"));
         FileDialogHook() = nullptr;
+    }
+
+    // Lines from result files: the window's prefix, the compound notice, the clear-first rule.
+    void importsFromResultFiles() {
+        const QString file = env->Path("r.txt");
+        QVERIFY(qzd::WriteTextFile(file.toStdString(), "01230123\r\n(01)1111111\r\n33333333\r\n", true));
+        qzd::SysIni->WriteInteger("SYSTEM", "ClearFlt4Load", 1);
+        TfrmFltFree w(QStringLiteral("定位过滤"));
+        w.SetMyFilter("D|********");
+        w.keep.Set(true);
+        env->messages.clear();
+        w.ImportFile(file);
+        QCOMPARE(w.GetMyFilter(), QStringLiteral("K|01230123\r\nK|33333333"));
+        QCOMPARE(env->Last(), QStringLiteral("导入文件只支持单式投注结果的导入！\r\n文件中包含的复式投注结果已经被自动滤除。"));
+        qzd::SysIni->WriteInteger("SYSTEM", "ClearFlt4Load", 2);  // never clear
+        w.ImportFile(env->Path("none.txt"));
+        QCOMPARE(w.lstFilter->count(), 2);
+        TfrmFltIntersection x(QStringLiteral("交集保留"));
+        QCOMPARE(x.lblInfo->text(), QStringLiteral("注：跟以上投注相同的注将被保留"));
+        QVERIFY(!x.chkCanErr->isVisibleTo(&x));
+        env->messages.clear();
+        x.btnSaveFile->click();
+        QCOMPARE(env->Last(), QStringLiteral("对不起，投注集合为空！"));
+        x.ImportFile(file);
+        QCOMPARE(x.GetMyFilter(), QStringLiteral("01230123\r\n33333333\r\n(01)1111111"));  // in the loader's order
+        TfrmBatFltSet aide;
+        aide.ImportFile(file);
+        QCOMPARE(aide.lstChip->count(), 2);
+        QCOMPARE(env->Last(), QStringLiteral("文件导入完毕，本次共导入合法单式结果 2 条！"));
+        qzd::SysIni->WriteInteger("SYSTEM", "ClearFlt4Load", 0);
     }
 
     void assistantButtonsFollowTheAssistant() {
