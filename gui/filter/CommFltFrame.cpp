@@ -3,6 +3,8 @@
 #include <QGridLayout>
 #include <QPushButton>
 
+#include "filter/BatFltSetForm.h"
+#include "filter/FilterFactory.h"
 #include "shell/MsgBox.h"
 
 namespace qzd::gui {
@@ -19,6 +21,10 @@ TfrmCommFltBase::TfrmCommFltBase(QWidget* parent) : QWidget(parent) {
     btnErr->setObjectName("btnCommCanErr");
     g->addWidget(btnSel, 0, 0, 1, 2);
     g->addWidget(btnErr, 0, 4);
+    auto* btnBat = new QPushButton(QStringLiteral("↓批量过滤助手"));
+    btnBat->setObjectName("btnCommBatAssistant");
+    g->addWidget(btnBat, 0, 2, Qt::AlignCenter);
+    connect(btnBat, &QPushButton::clicked, this, [this] { BatAssistant(); });
     connect(btnSel, &QPushButton::clicked, this, [this] { ToggleChecked(); });
     connect(btnErr, &QPushButton::clicked, this, [this] { ToggleCanErr(); });
     const auto& defs = CommRowDefs();
@@ -67,6 +73,23 @@ TfrmCommFltBase::TfrmCommFltBase(QWidget* parent) : QWidget(parent) {
     g->setColumnStretch(2, 1);
     // Tall pages spread the rows instead of leaving the room below them empty.
     for (int i = 1; i <= kCommRowCount; ++i) g->setRowStretch(i, 1);
+}
+
+void TfrmCommFltBase::BatAssistant() {
+    std::vector<std::string> lines;
+    for (const QString& l : Q(GetFilter()).split(';', Qt::SkipEmptyParts)) lines.push_back(S(l));
+    if (lines.empty()) {
+        ShowWarn(QStringLiteral("对不起，请选择要处理的常用过滤项目！"), this);
+        return;
+    }
+    TBatFltSet set;
+    if (!AskBatFltSet(this, false, set)) return;
+    const int n = AutoFltRangeLines(kCommFltName, lines, set);
+    std::string text;
+    for (const auto& l : lines) text += l + ";";
+    SetFilter(text);
+    emit changed();
+    ShowMsg(Q(BatAidDoneText(n)), this);
 }
 
 void TfrmCommFltBase::RefreshRow(int i) {

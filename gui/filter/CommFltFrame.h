@@ -31,6 +31,8 @@ public:
     // "选择" / "容错".
     void ToggleChecked();
     void ToggleCanErr();
+    // "↓批量过滤助手": the bounds of the checked rows fitted to the aide's lines.
+    void BatAssistant();
 
     std::array<QCheckBox*, kCommRowCount> chkComm{};
     std::array<QComboBox*, kCommRowCount> cbxMin{};

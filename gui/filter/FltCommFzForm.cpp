@@ -54,7 +54,7 @@ TfrmFltCommFz::TfrmFltCommFz(const QString& caption, QWidget* parent)
     btnLastIssue->show();
     btnBatAssistant->show();
     btnErrAssistant->show();
-    if (SysIni) SetTeams(CurIssue);
+    if (!CurIssue.empty()) SetTeams(CurIssue);  // the position boxes show the issue's teams
 
     connect(cbxFZType, &QComboBox::currentIndexChanged, this, [this] { RefillBounds(); });
     connect(btnAllPos, &QPushButton::clicked, this, [this] { ToggleAllPositions(); });

@@ -13,6 +13,7 @@
 #include "data/Database.h"
 #include "filter/BatFltSet.h"
 #include "filter/BatFltSetForm.h"
+#include "filter/CommFltFrame.h"
 #include "filter/FilterFactory.h"
 #include "filter/FltCommFzForm.h"
 #include "filter/FltPatternForms.h"
@@ -391,6 +392,22 @@ private slots:
         BatFltSetHook() = nullptr;
         QCOMPARE(env->Last(), QStringLiteral("批量过滤助手完成，本次成功更新 2 条过滤条件的参数值！"));
         QCOMPARE(w.GetMyFilter(), QStringLiteral("0#######:1~1\r\n(12)(12)######:0~1"));
+    }
+
+    void commonPageBatchAide() {
+        TfrmCommFlt page;
+        env->messages.clear();
+        page.BatAssistant();
+        QCOMPARE(env->Last(), QStringLiteral("对不起，请选择要处理的常用过滤项目！"));
+        page.SetFilter("进0球个数:1~4;进3球个数:0~4;");
+        BatFltSetHook() = [](qzd::TBatFltSet& s) {
+            s.Lines = {"01230123", "00112233", "00000001"};
+            return true;
+        };
+        page.BatAssistant();
+        BatFltSetHook() = nullptr;
+        QCOMPARE(QString::fromStdString(page.GetFilter()), QStringLiteral("进0球个数:2~7;进3球个数:0~2;"));
+        QCOMPARE(env->Last(), QStringLiteral("批量过滤助手完成，本次成功更新 2 条过滤条件的参数值！"));
     }
 
     void batchAideWindow() {
