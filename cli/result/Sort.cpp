@@ -31,12 +31,13 @@ protected:
         if (kind_ <= 0) throw UsageError("--kind must be a result-menu kind (1, 21..30)");
         const int k = kind_ % 20;
         const bool byOdds = kind_ != 1 && k >= 3 && k <= 10;
-        if (byOdds && issue_.empty() && odds_.empty()) throw UsageError("an odds sort needs --issue ISSUE or --odds FILE.pl");
+        // Without --issue or --odds there are no odds: the sort asks to edit them, as it does for an
+        // issue without odds, and the answer (--yes/--no) cannot supply them here.
         std::optional<IssueSession> session;
         if (byOdds && !issue_.empty()) {
             session.emplace(ctx, issue_, true);
             InstallOddsSortHooks();
-        } else if (byOdds) {
+        } else if (byOdds && !odds_.empty()) {
             if (!FileExists(odds_)) throw Failure(std::string(kMsgResultFileMissing) + Quote(odds_));
             InstallOddsSortHooks(TEuroBet::LoadScoreBetFromFile(odds_), TEuroBet::LoadJqsBetFromFile(odds_));
         }

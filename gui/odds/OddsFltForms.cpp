@@ -1,5 +1,6 @@
 #include "odds/OddsFltForms.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -504,8 +505,17 @@ bool OpenOddsWindow(TFilter& filter, QWidget* parent) {
     return true;
 }
 
+// The result stream finds the current issue's odds in the database; when it asks to edit missing
+// odds, the odds editor of the issue opens.
 struct TOddsSortSetup {
-    TOddsSortSetup() { InstallOddsSortHooks(); }
+    TOddsSortSetup() {
+        InstallOddsSortHooks();
+        TChipStream::SortHooks().EditOdds = [](bool score) {
+            TfrmOddsEdit w(score ? TOddsKind::Score : TOddsKind::Jqs, CurIssue, QApplication::activeWindow());
+            w.exec();
+            return TChipStream::SortHooks().OddsText(score);
+        };
+    }
 };
 const TOddsSortSetup sortSetup;
 

@@ -103,7 +103,7 @@ TEST_F(OddsCli, SortRefusals) {
     const char raw[] = "\x01\xff\xfe[进球数赔率]\r\nstd=1,2,x\r\n\x00zz";
     WriteBytes(garbage, std::string(raw, sizeof raw - 1));
     const std::vector<Case> cases{
-        {"odds sort without odds source", {"--kind", "27"}, 2},
+        {"odds sort without odds source", {"--kind", "27"}, 1},
         {"both sources", {"--kind", "27", "--issue", kIssue, "--odds", kPl + kIssue + ".pl"}, 2},
         {"not an issue", {"--kind", "27", "--issue", "20x8"}, 2},
         {"unknown issue", {"--kind", "27", "--issue", "1999001"}, 1},
