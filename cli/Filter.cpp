@@ -1,7 +1,7 @@
 // qzd-cli filter: a filter run over a result file, or the debug records of one line.
 //
 //   filter --in IN -o KEPT [--removed OUT] (--scheme F | --flt F | --set NAME=TEXT ...)
-//          [--total LOW-HIGH] [--comm-err TEXT]
+//          [--total LOW-HIGH] [--comm-err TEXT] [--issue ISSUE]
 //   filter (--scheme F | --flt F | --set NAME=TEXT ...) --debug CODES
 //
 // The filter set comes from the sections "过滤"/"容错" of a scheme or .flt file, or from --set
@@ -9,11 +9,13 @@
 // on, with every filter of the set taking part. A filter whose conditions do not parse asks
 // " 过滤条件设置错误，忽略并继续吗？", answered by --yes / --no.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Command.h"
 #include "FilterRun.h"
+#include "IssueSession.h"
 #include "result/ResultFile.h"
 #include "filter/CommFilter.h"
 #include "filter/ExecuteFilter.h"
@@ -30,7 +32,7 @@ constexpr const char* kMsgBadLine =
 constexpr const char* kMsgFilterNotSet = "对不起，过滤条件未设置或设置错误!";
 
 struct Args {
-    std::string In, Out, Removed, Scheme, Flt, Total, CommErr, Debug;
+    std::string In, Out, Removed, Scheme, Flt, Total, CommErr, Debug, Issue;
     std::vector<std::string> Sets;
 };
 
@@ -114,6 +116,9 @@ void RunDebug(const Args& a, Context& ctx, TFilterFactory& fac) {
 }
 
 void RunFilterCommand(const Args& a, Context& ctx) {
+    // The kinds that read the database (odds windows' presets, media, history) see this issue.
+    std::optional<IssueSession> issue;
+    if (!a.Issue.empty()) issue.emplace(ctx, a.Issue, true);
     TFilterFactory fac;
     BuildFilterSet(a, ctx, fac);
     if (!a.Debug.empty()) {
@@ -160,6 +165,7 @@ public:
         app.add_option("--total", a_.Total, "total tolerance LOW-HIGH (every filter takes part)");
         app.add_option("--comm-err", a_.CommErr, "tolerance text of 常用过滤, e.g. 断点数|进球和值|");
         app.add_option("--debug", a_.Debug, "8 codes: print every filter's debug records for this line");
+        app.add_option("--issue", a_.Issue, "current issue for the kinds that read the database");
     }
 
     void Run(Context& ctx) override { RunFilterCommand(a_, ctx); }

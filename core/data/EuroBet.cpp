@@ -468,7 +468,11 @@ TOddsVal TEuroBet::GetBetScoreMult(const TBetScore& rec, const TBinChipD& line, 
     TOddsVal p = kOddsOne;
     for (int m = 0; m < 4; ++m) {
         const uint8_t h = line[2 * m], a = line[2 * m + 1];
-        if (matches[m]) p = MulOdds(p, (IsCode(h) && IsCode(a)) ? rec.V[m][10 * h + a] : 0);
+        // A score without odds (0: the cell was left empty) is no factor: the product of the
+        // other matches still ranks the line.
+        if (!matches[m] || !IsCode(h) || !IsCode(a)) continue;
+        const TOddsVal v = rec.V[m][10 * h + a];
+        if (v > 0) p = MulOdds(p, v);
     }
     return ProductOrZero(p);
 }
@@ -501,7 +505,7 @@ TOddsVal TEuroBet::GetBetJqsSum(const TBetJqs& rec, const TBinChipD& line, const
 TOddsVal TEuroBet::GetBetJqsMult(const TBetJqs& rec, const TBinChipD& line, const TPosSelect& positions) {
     TOddsVal p = kOddsOne;
     for (int i = 0; i < kPosCount; ++i)
-        if (positions[i]) p = MulOdds(p, IsCode(line[i]) ? rec.V[i][line[i]] : 0);
+        if (positions[i] && IsCode(line[i])) p = MulOdds(p, rec.V[i][line[i]]);
     return ProductOrZero(p);
 }
 

@@ -105,12 +105,14 @@ public:
 
     static TOddsVal GetBetScoreSum(const TBetScore& rec, const TBinChipD& line, const TMatchSelect& matches);
     static TOddsVal GetBetScoreAvg(const TBetScore& rec, const TBinChipD& line, const TMatchSelect& matches);
+    // Product over the selected matches; a score whose odds are 0 (missing) is skipped.
     static TOddsVal GetBetScoreMult(const TBetScore& rec, const TBinChipD& line, const TMatchSelect& matches);
 
     // Over the eight positions of a line text; characters outside 0..3 are skipped.
     static TOddsVal GetBetJqsSum(const TBetJqs& rec, const std::string& line);
     static TOddsVal GetBetJqsMult(const TBetJqs& rec, const std::string& line);
-    // Over the selected positions of a value line.
+    // Over the selected positions of a value line; codes outside 0..3 are skipped, a goal-count
+    // odds value of 0 is multiplied in (and makes the product 0).
     static TOddsVal GetBetJqsSum(const TBetJqs& rec, const TBinChipD& line, const TPosSelect& positions);
     static TOddsVal GetBetJqsMult(const TBetJqs& rec, const TBinChipD& line, const TPosSelect& positions);
     static TOddsVal GetBetJqsAvg(const TBetJqs& rec, const TBinChipD& line, const TPosSelect& positions);

@@ -25,6 +25,7 @@
 #include "chip/ChipFrames.h"
 #include "chip/InputForm.h"
 #include "chip/ModePanel.h"
+#include "data/OddsChance.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
 #include "data/SampleDataPrompt.h"
@@ -1102,6 +1103,10 @@ void TfrmMain::AssignResult(int page, bool refreshCounts) {
 void TfrmMain::DisplayResultInfo() {
     lblTotal->setText(QString::number(ResultChips ? ResultChips->LineTotal : 0));
     lblPageCount->setText(QStringLiteral("/ %1").arg(ResultChips ? ResultChips->PageCount() : 0));
+    // The estimate needs the issue's goal-count odds; without them nothing is shown.
+    const QString chance = ResultChips && ResultChips->LineTotal > 0 ? Q(ChanceSummary(CurIssue, *ResultChips)) : QString();
+    lblTotal->setToolTip(chance);
+    if (!chance.isEmpty()) stpMsg->setText(chance);
 }
 
 bool TfrmMain::HasResult() const {
