@@ -11,8 +11,8 @@
 namespace qzd::gui {
 
 const char* const kLuaScriptTemplate =
-    "-- line[1] .. line[8]: the codes; line.text: the line as text; line['进球和值']: an indicator.\n"
-    "-- Answer the number of failed conditions (0 keeps the line).\n"
+    "-- line[1] .. line[8]：各位置的号码；line.text：号码串；line['进球和值']：指标值\n"
+    "-- 返回不符合的条件个数（0 表示保留该注）\n"
     "function filter(line)\n"
     "  local fails = 0\n"
     "  local s = line['进球和值']\n"
