@@ -44,7 +44,7 @@ void ShowHostMessage(QPointer<TfrmMain> main, const std::string& text) {
 void ConnectHost(TfrmMain& main) {
     QPointer<TfrmMain> w(&main);
     PluginMessageSink() = [w](const std::string& text) { ShowHostMessage(w, text); };
-    TDllFilterBase::AppWindow() = &main;
+    TDllFilterBase::AppWindow() = static_cast<QWidget*>(&main);  // plug-ins read the handle as a QWidget*
     TDllFilter::TeamsHook() = [] { return CurrentTeamsText(); };
     TDllFilterBase::StatHook() = [w](TFilter&, const std::string& name, const std::string& setting, int helpId) {
         const TNamedAction* assistant = FindNamedAction(QString::fromUtf8(kActFltAssistant));
@@ -69,14 +69,14 @@ void ConnectHost(TfrmMain& main) {
     });
 }
 
-// The connection text handed to data-maintenance libraries: the database file, then its password.
-std::string ConnectionText() { return DbConInfo.FileName + "\n" + DbConInfo.Password; }
+// The connection text handed to data-maintenance libraries, in the data module's own form.
+std::string ConnectionText() { return "Data Source=" + DbConInfo.FileName + ";Password=" + DbConInfo.Password; }
 
 const TMenuRegistrar kFltManager("过滤插件管理", [](TfrmMain& main) { ShowDllManager(&main, 0); });
 
 const TMenuRegistrar kMatchInfo("比赛信息维护", [](TfrmMain& main) {
     if (!main.RequireDatabase()) return;
-    RunMatchInfo(kMatchInfoLibrary, ConnectionText(), &main);
+    RunMatchInfo(kMatchInfoLibrary, ConnectionText(), static_cast<QWidget*>(&main));
 });
 
 }  // namespace
@@ -114,7 +114,7 @@ void RunApp(TfrmMain& main, const QString& library) {
     const QFileInfo before(Q(ResultFileName));
     const QDateTime stamp = before.lastModified();
     const qint64 size = before.size();
-    RunDllApp(S(library), ResultFileName, &main);
+    RunDllApp(S(library), ResultFileName, static_cast<QWidget*>(&main));
     const QFileInfo after(Q(ResultFileName));
     if (after.exists() && (after.lastModified() != stamp || after.size() != size)) ResultChips->LoadFromFile(ResultFileName);
     main.AssignResult(1, true);
