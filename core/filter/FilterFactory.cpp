@@ -53,6 +53,7 @@ TFilterFactoryBase::TPluginCreator& TFilterFactoryBase::PluginCreator() {
 void TFilterFactoryBase::Init() {
     filters_.clear();
     byName_.clear();
+    pluginLibs_.clear();
     totalOn_ = false;
     totalLow_ = totalHigh_ = 0;
 }
@@ -105,8 +106,9 @@ TFilter* TFilterFactoryBase::Add(std::unique_ptr<TFilter> filter) {
 }
 
 TFilter* TFilterFactoryBase::Add(const std::string& pluginName, const std::string& libPath) {
+    if (TFilter* existing = Find(pluginName)) return existing;
     std::unique_ptr<TFilter> f;
-    if (auto& create = PluginCreator()) f = create(pluginName, libPath);
+    if (auto& create = PluginCreator()) f = create(pluginName, libPath, pluginLibs_);
     if (!f) f = std::make_unique<TBareFilter>();  // the library cannot be loaded here
     f->Name = Trim(pluginName);
     return Add(std::move(f));

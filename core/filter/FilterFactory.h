@@ -11,6 +11,7 @@
 #include <functional>
 #include <unordered_map>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -104,8 +105,11 @@ public:
     // The settings file whose "过滤插件" section lists plug-ins (default: the shared qzd.ini).
     void SetSettingsFile(TExtIniFile* ini) { settings_ = ini; }
     // Creates a plug-in filter from its library (installed by the plug-in host). Without one a
-    // plug-in filter cannot be loaded and its preparation fails.
-    using TPluginCreator = std::function<std::unique_ptr<TFilter>(const std::string& name, const std::string& libPath)>;
+    // plug-in filter cannot be loaded and its preparation fails. loadedLibs: the libraries this
+    // set has loaded so far (the creator adds to it; a library already in it is loaded from a
+    // private copy so that every plug-in filter of the set has a module of its own).
+    using TPluginCreator = std::function<std::unique_ptr<TFilter>(const std::string& name, const std::string& libPath,
+                                                                  std::set<std::string>& loadedLibs)>;
     static TPluginCreator& PluginCreator();
 
 protected:
@@ -120,6 +124,8 @@ private:
     // constant-time when a file lists tens of thousands of entries. A filter's name is fixed once
     // it is in the set.
     std::unordered_map<std::string, TFilter*> byName_;
+    // Plug-in libraries loaded by this set since it was last cleared.
+    std::set<std::string> pluginLibs_;
 };
 
 class TFilterFactory : public TFilterFactoryBase {};

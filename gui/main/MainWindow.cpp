@@ -40,6 +40,8 @@
 #include "model/ChipStream.h"
 #include "model/LotteryGlobals.h"
 #include "model/UnDoList.h"
+#include "plugin/PluginHost.h"
+#include "plugin/PluginLib.h"
 #include "shell/AppLook.h"
 #include "shell/AppPaths.h"
 #include "shell/ConfigForm.h"
@@ -391,6 +393,9 @@ void TfrmMain::BuildMenus() {
     mTools->addAction(actConfig);
     for (auto* t : {"统计参数设置", "媒体过滤模板", "媒体对比模板", "比赛信息维护", "记事本", "计算器"})
         mTools->addAction(pending(QString::fromUtf8(t), ""));
+    auto* mnuDllApp = mTools->addMenu(QStringLiteral("功能插件"));
+    mnuDllApp->setObjectName("mnuDllApp");
+    CreateDllAppMenu(*this, mnuDllApp);
 
     auto* mHelp = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     mHelp->addAction(pending(QStringLiteral("帮助"), "", Qt::Key_F1));
@@ -563,7 +568,7 @@ void TfrmMain::BuildDllRows(QWidget* page) {
         QStringList parts = Q(SysIni->ReadString(kFltPluginSection, key)).split("&_&");
         if (parts.size() < 3) break;  // the rows made so far are all the plug-in rows
         QString path = parts[2].trimmed();
-        if (!(path.size() > 1 && path[1] == ':') && !QFileInfo(path).isAbsolute()) path = Q(GetAbsolutePath(S(path)));
+        path = Q(ResolvePluginPath(S(path)));  // the platform's library, in the app or the build folder
         const int n = static_cast<int>(dllRows.size());
         TFltRow row;
         row.Name = Q(key);
