@@ -93,9 +93,10 @@ TWinQueryResult DoQuery(const TBinChipF* recs, size_t count, const TBinChipF& qu
         x |= x >> 2;
         return static_cast<int>(__builtin_popcountll(x & 0x0101010101010101ULL));
     };
-    // Found lines are gathered per level in serial order: concatenating the levels gives the
-    // order by level, then by serial number.
-    std::vector<TArrBonus> perLevel(mods.size());
+    // Found lines are gathered in serial order and then placed by a counting sort on the level:
+    // the order by level, then by serial number, in two linear passes.
+    TArrBonus found;
+    found.reserve(count);
     progress.SetLabel(kMsgQuerying);
     progress.SetMax(static_cast<int64_t>(count));
     for (size_t i = 0; i < count; ++i) {
@@ -111,7 +112,7 @@ TWinQueryResult DoQuery(const TBinChipF* recs, size_t count, const TBinChipF& qu
         auto visit = [&](const TBinChipF& line) {
             const int level = levelOfHits[static_cast<size_t>(hitsOf(line))];
             if (level < 0) return;
-            perLevel[static_cast<size_t>(level)].push_back({static_cast<int64_t>(i + 1), line, rec, level});
+            found.push_back({static_cast<int64_t>(i + 1), line, rec, level});
             ++mods[static_cast<size_t>(level)].Count;
         };
         if (IsSingleLine(rec))
@@ -119,7 +120,11 @@ TWinQueryResult DoQuery(const TBinChipF* recs, size_t count, const TBinChipF& qu
         else
             ForEachLine(rec, visit);
     }
-    for (auto& level : perLevel) r.Found.insert(r.Found.end(), level.begin(), level.end());
+    std::vector<size_t> start(mods.size() + 1, 0);
+    for (const auto& b : found) ++start[static_cast<size_t>(b.ModIndex) + 1];
+    for (size_t m = 0; m < mods.size(); ++m) start[m + 1] += start[m];
+    r.Found.resize(found.size());
+    for (const auto& b : found) r.Found[start[static_cast<size_t>(b.ModIndex)]++] = b;
     r.Text = WinResultText(mods, r.Total);
     return r;
 }
