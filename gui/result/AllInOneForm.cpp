@@ -23,6 +23,8 @@ QTreeWidget* List(const char* name, const QStringList& headers) {
     l->setObjectName(name);
     l->setRootIsDecorated(false);
     l->setHeaderLabels(headers);
+    // The merged list sorts itself on a column click (text or count, alternating).
+    MakeCopyableSortable(l, false);
     return l;
 }
 }  // namespace

@@ -53,6 +53,7 @@ TfrmDelPosRepeat::TfrmDelPosRepeat(TfrmMain* main, QWidget* parent) : TfrmBase(p
     lvwPatterns->setRootIsDecorated(false);
     lvwPatterns->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvwPatterns->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("组合")});
+    MakeCopyableSortable(lvwPatterns, false);  // the user's order is the one that counts
     lay->addWidget(lvwPatterns, 1);
     auto* moves = new QHBoxLayout;
     const char* captions[] = {"移到第一行", "上移", "下移", "移到最后一行", "倒序"};

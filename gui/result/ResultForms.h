@@ -32,8 +32,8 @@ class TfraLotFsChip;
 void CommitMainResult(TfrmMain* main, const TArrBinChipF& recs);
 // The main list's selection as serial numbers First..Last (0/0 when nothing is selected).
 TResultScope SelectedSerials(TfrmMain* main);
-// A list that copies its selected rows with Ctrl+C and sorts by a clicked column.
-void MakeCopyableSortable(QTreeWidget* list);
+// A list that copies its selected rows with Ctrl+C and (when sortable) sorts by a clicked column.
+void MakeCopyableSortable(QTreeWidget* list, bool sortable = true);
 
 // 投注结果编辑: one line in the per-position frame with its count text.
 class TfrmChipEdit : public TfrmBase {

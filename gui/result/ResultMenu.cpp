@@ -44,8 +44,11 @@ TResultScope SelectedSerials(TfrmMain* main) {
     return s;
 }
 
-void MakeCopyableSortable(QTreeWidget* list) {
-    list->setSortingEnabled(true);
+void MakeCopyableSortable(QTreeWidget* list, bool sortable) {
+    if (sortable) {
+        list->header()->setSortIndicator(-1, Qt::AscendingOrder);
+        list->setSortingEnabled(true);
+    }
     list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     auto* copy = new QShortcut(QKeySequence::Copy, list);
     copy->setContext(Qt::WidgetShortcut);

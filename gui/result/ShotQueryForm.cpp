@@ -174,8 +174,9 @@ bool TfrmShotQuery::DoQuery() {
         items << it;
     }
     lvwQuery->addTopLevelItems(items);
+    // The rows keep the query's order (level, then serial number) until a column is clicked.
+    lvwQuery->header()->setSortIndicator(-1, Qt::AscendingOrder);
     lvwQuery->setSortingEnabled(true);
-    lvwQuery->sortByColumn(-1, Qt::AscendingOrder);
     stpInfo->setText(Q(result_.Text));
     ShowMsg(Q(result_.Text), this);
     return true;
