@@ -359,7 +359,27 @@ void TfrmMain::BuildMenus() {
         connect(a, &QAction::triggered, this, [this, k] { ResultShrink(k); });
     }
     mnuResult->addSeparator();
+    // Sorting and the result operations attach from their own files (gui/result/) by caption.
+    auto* mSort = mnuResult->addMenu(QStringLiteral("投注结果排序"));
+    mSort->setObjectName("mnuResultSort");
+    for (const char* t : {"按字母顺序", "按投注注数(由小到大)", "按投注注数(由大到小)", "按波胆赔率和(由小到大)",
+                          "按波胆赔率和(由大到小)", "按波胆赔率积(由小到大)", "按波胆赔率积(由大到小)",
+                          "按进球数赔率和(由小到大)", "按进球数赔率和(由大到小)", "按进球数赔率积(由小到大)",
+                          "按进球数赔率积(由大到小)"})
+        mSort->addAction(pending(QString::fromUtf8(t), ""));
+    mnuResult->addAction(pending(QStringLiteral("乱序重排"), "actResultRandSort"));
+    mnuResult->addSeparator();
+    mnuResult->addAction(pending(QStringLiteral("复制选中注(&C)"), "actChipCopy"));
     mnuResult->addActions({actEditChip, actDeleteSel});
+    mnuResult->addAction(pending(QStringLiteral("添加投注"), "actChipAdd"));
+    mnuResult->addAction(pending(QStringLiteral("全部清除"), "actResultClear"));
+    mnuResult->addAction(pending(QStringLiteral("投注结果还原"), "actChipResultToFs"));
+    mnuResult->addSeparator();
+    mnuResult->addAction(pending(QStringLiteral("自由选注"), "actRandSelect", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R)));
+    mnuResult->addAction(pending(QStringLiteral("投注结果替换"), "actResultAdjust"));
+    mnuResult->addAction(pending(QStringLiteral("定位去重复结果"), "actResultDelPosRepeat"));
+    mnuResult->addAction(pending(QStringLiteral("过滤回收"), "actFltCallback"));
+    mnuResult->addAction(pending(QStringLiteral("合并投注"), "actResultUnite"));
     mnuResult->addSeparator();
     mnuResult->addActions({actLoadResult, actSaveResult});
     menuBar()->addMenu(mnuResult)->setText(QStringLiteral("结果(&R)"));
@@ -702,6 +722,11 @@ QWidget* TfrmMain::BuildResultColumn() {
     lstResult->setFont(mono);
     connect(lstResult, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         ResultPopup(lstResult->rowAt(pos.y()), lstResult->viewport()->mapToGlobal(pos));
+    });
+    connect(lstResult, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        auto* it = lstResult->item(row, 1);
+        if (!it || it->text().size() <= 3) return;
+        if (const TMenuHandler* h = FindMenuHandler(actEditChip->text())) (*h)(*this);
     });
     lay->addWidget(lstResult, 1);
 
@@ -1145,8 +1170,8 @@ bool TfrmMain::ResultPopup(int row, const QPoint& globalPos) {
     }
     auto* clicked = lstResult->item(row, 1);
     const bool longText = clicked && clicked->text().size() > 3;
-    actEditChip->setEnabled(false && longText);   // the result edit window comes with the result operations
-    actDeleteSel->setEnabled(false && longText);
+    actEditChip->setEnabled(longText && FindMenuHandler(actEditChip->text()));
+    actDeleteSel->setEnabled(longText && FindMenuHandler(actDeleteSel->text()));
     if (lstResult->selectionModel()->selectedRows().size() <= 1) lstResult->selectRow(row);
     mnuResult->popup(globalPos);
     return true;

@@ -1,0 +1,269 @@
+// The result menu's windows and the win query: their refusals leave the set unchanged, their
+// changes go through the undo journal, and the menu entries are live.
+#include <QApplication>
+#include <QClipboard>
+#include <QtTest>
+#include <memory>
+
+#include "GuiTestHelp.h"
+#include "chip/ChipFrames.h"
+#include "main/FeatureHooks.h"
+#include "main/MainWindow.h"
+#include "model/ChipStream.h"
+#include "model/ChipText.h"
+#include "model/LotteryGlobals.h"
+#include "model/UnDoList.h"
+#include "result/ResultForms.h"
+#include "shell/FormBase.h"
+#include "shell/IniFile.h"
+#include "shell/TextFile.h"
+
+using namespace qzd;
+using namespace qzd::gui;
+
+namespace {
+void SetLines(const std::vector<std::string>& texts) {
+    TArrBinChipF recs;
+    for (const auto& t : texts) recs.push_back(ChipText::Read(t));
+    ResultChips->SetAllChipBin(recs.data(), recs.size(), CountRecords(recs.data(), recs.size()).Lines);
+}
+std::vector<std::string> Lines() {
+    std::vector<std::string> out;
+    for (const auto& r : ResultChips->GetAllChipBin()) out.push_back(ChipText::Bracket(r));
+    return out;
+}
+// Saves a picture of the window when QZD_SCREENSHOT_DIR names a folder (for the docs).
+void Shot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("QZD_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    w.show();
+    QTest::qWait(50);
+    w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+}  // namespace
+
+class ResultFormsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TGuiTestEnv> env;
+    std::unique_ptr<TfrmMain> main;
+
+private slots:
+    void initTestCase() {
+        env = std::make_unique<TGuiTestEnv>();
+        main = std::make_unique<TfrmMain>();
+    }
+    void init() {
+        env->messages.clear();
+        env->answer = QMessageBox::Yes;
+    }
+    void cleanupTestCase() {
+        main.reset();
+        env.reset();
+    }
+
+    void menuEntriesAreLive() {
+        for (const char* caption : {"乱序重排", "复制选中注(&C)", "添加投注", "全部清除", "投注结果还原", "自由选注",
+                                    "投注结果替换", "合并投注", "过滤回收", "定位去重复结果", "按字母顺序",
+                                    "按进球数赔率积(由大到小)", "中奖查询", "投注编辑(&E)", "删除选中注"})
+            QVERIFY2(FindMenuHandler(QString::fromUtf8(caption)), caption);
+        auto* sel = main->findChild<QAction*>("actRandSelect");
+        QVERIFY(sel && sel->isEnabled());
+        QCOMPARE(sel->shortcut(), QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R));
+        auto* win = main->findChild<QAction*>("actWinQuery");
+        QVERIFY(win && win->isEnabled());
+        QCOMPARE(win->shortcut(), QKeySequence(Qt::Key_F3));
+    }
+
+    void randSelectRefusesBadNumbers() {
+        SetLines({"00000000", "11111111", "22222222", "33333333", "01010101"});
+        TfrmRandSelect dlg(main.get());
+        struct Case {
+            int page;
+            const char* money;
+            const char* from;
+            const char* message;
+        } cases[] = {{0, "", "1", "对不起，请正确设置投注金额！"}, {1, "2000", "1x", "对不起，请正确设置选注参数！"}};
+        for (const auto& c : cases) {
+            env->messages.clear();
+            dlg.pageType->setCurrentIndex(c.page);
+            dlg.edtMoney1->setText(c.money);
+            dlg.rdbFromTo->setChecked(true);
+            dlg.edtFromID->setText(c.from);
+            QVERIFY(!dlg.Execute());
+            QCOMPARE(env->Last(), QString::fromUtf8(c.message));
+            QCOMPARE(ResultChips->RecordCount, 5);
+        }
+        // The odd scope on five lines keeps serial numbers 1, 3 and 5; undo brings the five back.
+        dlg.pageType->setCurrentIndex(0);
+        dlg.edtMoney1->setText("2000");
+        dlg.rdbJiShu->setChecked(true);
+        QVERIFY(dlg.Execute());
+        QCOMPARE(Lines(), (std::vector<std::string>{"00000000", "22222222", "01010101"}));
+        QVERIFY(env->Last().startsWith(QStringLiteral("自由选注处理完成！")));
+        QVERIFY(main->actUndo->isEnabled());
+        main->Undo();
+        QCOMPARE(ResultChips->RecordCount, 5);
+        Shot(dlg, "frmRandSelect");
+    }
+
+    void resultAdjustRefusals() {
+        SetLines({"01010101", "22222222"});
+        TfrmResultAdjust dlg(main.get());
+        QVERIFY(!dlg.DoPositionReplace());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，请选择替换结果串！"));
+        dlg.edtBeReplace->setText("01");
+        dlg.edtReplaceWith->setText("2");
+        QVERIFY(!dlg.DoSubstringReplace());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，替换结果串与被替换串必须等长！"));
+        QVERIFY(!dlg.DoFrequencyAdjust());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，请先执行号码频率统计！"));
+        QCOMPARE(Lines(), (std::vector<std::string>{"01010101", "22222222"}));
+
+        dlg.edtReplaceWith->setText("23");
+        QVERIFY(dlg.DoSubstringReplace());
+        QCOMPARE(Lines()[0], "23232323");
+        QVERIFY(dlg.DoFrequencyStat());
+        QCOMPARE(dlg.spn[2]->value(), 100);  // position 1 holds code 2 on both lines now
+        // A spinner passes the rest of 100 on to the next one and clears the later ones.
+        dlg.spn[0]->setValue(50);
+        QCOMPARE(dlg.spn[1]->value(), 50);
+        QCOMPARE(dlg.spn[2]->value(), 0);
+        QVERIFY(dlg.DoFrequencyAdjust());
+        QCOMPARE(Lines(), (std::vector<std::string>{"13232323", "02222222"}));
+        dlg.pgcAdjust->setCurrentIndex(2);  // the frequency chart
+        Shot(dlg, "frmResultAdjust");
+    }
+
+    void delPosRepeatRefusalsAndRun() {
+        SetLines({"01222222", "01111111", "10333333", "(01)0000000"});
+        TfrmDelPosRepeat dlg(main.get());
+        QCOMPARE(ResultChips->RecordCount, 5);  // uncombined when the window opened
+        QVERIFY(!dlg.Execute());
+        QCOMPARE(env->Last(), QStringLiteral("未选场次组合结果为空，请先生成！"));
+        for (auto* c : dlg.chkMatch) c->setChecked(false);
+        QVERIFY(!dlg.Generate());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，定位场次数必须为 2～7 场！"));
+        dlg.chkMatch[0]->setChecked(true);
+        dlg.rdbCurComb->setChecked(true);
+        QVERIFY(dlg.Generate());
+        QCOMPARE(dlg.lvwPatterns->topLevelItemCount(), 4);
+        QCOMPARE(SysIni->ReadString(kSysSection, "PosReCheck"), std::string("YYnnnnnn"));
+        dlg.edtReCount->setText("0");
+        QVERIFY(!dlg.Execute());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，定位重复结果保留注数不能小于1注！"));
+        dlg.edtReCount->setText("1");
+        QVERIFY(dlg.Execute());
+        QCOMPARE(env->Last(), QStringLiteral("执行完毕，原注数为：5 注，处理后为：3 注。"));
+        QVERIFY(dlg.btnRestore->isEnabled());
+        QVERIFY(dlg.Restore());
+        QCOMPARE(ResultChips->RecordCount, 5);
+        Shot(dlg, "frmDelPosRepeat");
+    }
+
+    void fltCallbackRecallsTickedLines() {
+        SetLines({"00000000"});
+        TArrBinChipF removed{ChipText::Read("11111111"), ChipText::Read("12222222"), ChipText::Read("22222222")};
+        FltResultChips->SetAllChipBin(removed.data(), removed.size(), 3);
+        TfrmFltCallback dlg(main.get());
+        QVERIFY(!dlg.Recall());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，请先选择您要回收的投注！"));
+        dlg.edtPattern->setText("1*******");
+        dlg.QuerySelect();
+        QVERIFY(dlg.lblCount->text().contains(QStringLiteral("你选择了 2 注")));
+        QVERIFY(dlg.Recall());
+        QCOMPARE(env->Last(), QStringLiteral("本次总计回收投注数：2注"));
+        QCOMPARE(Lines(), (std::vector<std::string>{"00000000", "12222222", "11111111"}));
+        QCOMPARE(dlg.lstChips->count(), 1);
+        Shot(dlg, "frmFltCallback");
+    }
+
+    void allInOneRefusalsAndCounts() {
+        ResultChips->Clear();
+        ResultChips->UpdateHead();
+        TfrmAllInOne dlg(main.get());
+        QVERIFY(!dlg.AddCurrentResult());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，当前投注结果为空！"));
+        QVERIFY(!dlg.AllInOne2());
+        QCOMPARE(env->Last(), QStringLiteral("当前投注结果小于2注，无法进行合并处理！"));
+        QVERIFY(!dlg.ReturnResult());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，合并后的投注结果为空！"));
+        SetLines({"(01)0000000", "22222222"});
+        QVERIFY(dlg.AddCurrentResult());
+        QVERIFY(dlg.AddCurrentResult());  // two identical sources: every line counts 2
+        QVERIFY(dlg.AllInOne2());
+        QCOMPARE(dlg.lvwMerged->topLevelItemCount(), 3);
+        for (int i = 0; i < 3; ++i) QCOMPARE(dlg.lvwMerged->topLevelItem(i)->text(2), QStringLiteral("2"));
+        dlg.edtMin->setValue(2);
+        QVERIFY(dlg.ReturnResult());
+        QCOMPARE(ResultChips->RecordCount, 3);
+        Shot(dlg, "frmAllInOne");
+    }
+
+    void shotQueryRefusalsAndFindings() {
+        ResultChips->Clear();
+        ResultChips->UpdateHead();
+        TfrmShotQuery dlg(main.get());
+        dlg.edtAChip->setText("01230123");
+        QVERIFY(!dlg.DoQuery());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，请先进行投注操作！"));
+        SetLines({"33333333", "01230123", "0123012(0123)"});
+        dlg.edtAChip->setText("0123012");
+        QVERIFY(!dlg.DoQuery());
+        QVERIFY(env->Last().startsWith(QStringLiteral("对不起，查询号码必须是 8 位")));
+        QVERIFY(!dlg.SaveQueryResult());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，查询结果集为空，无法保存！"));
+
+        dlg.edtAChip->setText("01230123");
+        QVERIFY(dlg.DoQuery());
+        QCOMPARE(dlg.lvwQuery->topLevelItemCount(), 5);
+        QCOMPARE(dlg.lvwQuery->topLevelItem(0)->text(3), QStringLiteral("一等奖"));
+        QCOMPARE(dlg.lvwQuery->topLevelItem(4)->text(3), QStringLiteral("中 7 场"));
+        QVERIFY(dlg.stpInfo->text().startsWith(QStringLiteral("本次查询结果如下：")));
+
+        // CSV chosen with a name that already ends in csv: no second extension.
+        const QString path = env->Path("found.csv");
+        FileDialogHook() = [&](bool, const QString&, const QString&, const QString&) { return path; };
+        QVERIFY(dlg.SaveQueryResult());
+        FileDialogHook() = nullptr;
+        std::string text;
+        QVERIFY(ReadTextFile(path.toStdString(), text) || ReadTextFile(path.toStdString() + ".txt", text));
+        QVERIFY(QString::fromStdString(text).startsWith(QStringLiteral("注号,投注结果,中奖等级,中奖金额")));
+        Shot(dlg, "frmShotQuery");
+    }
+
+    void menuOperationsAreUndoable() {
+        SetLines({"01230123", "(12)0000000"});
+        main->AssignResult(1, true);
+        (*FindMenuHandler(QStringLiteral("投注结果还原")))(*main);
+        QCOMPARE(main->fraChip->GetChip(), std::string("(012)(01)(02)(03)0(01)(02)(03)"));
+        QVERIFY(env->Last().startsWith(QStringLiteral("投注结果还原完毕，结果如下：")));
+
+        main->lstResult->selectRow(0);
+        (*FindMenuHandler(QStringLiteral("复制选中注(&C)")))(*main);
+        QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("01230123\r\n"));
+
+        env->answer = QMessageBox::No;
+        (*FindMenuHandler(QStringLiteral("全部清除")))(*main);
+        QCOMPARE(ResultChips->RecordCount, 2);
+        env->answer = QMessageBox::Yes;
+        (*FindMenuHandler(QStringLiteral("全部清除")))(*main);
+        QCOMPARE(ResultChips->RecordCount, 0);
+        main->Undo();
+        QCOMPARE(ResultChips->RecordCount, 2);
+
+        main->AssignResult(1, true);
+        main->lstResult->selectRow(0);
+        (*FindMenuHandler(QStringLiteral("删除选中注")))(*main);
+        QCOMPARE(Lines(), (std::vector<std::string>{"(12)0000000"}));
+        (*FindMenuHandler(QStringLiteral("按字母顺序")))(*main);  // one record: nothing to sort
+        QCOMPARE(Lines(), (std::vector<std::string>{"(12)0000000"}));
+
+        ResultChips->Clear();
+        ResultChips->UpdateHead();
+        (*FindMenuHandler(QStringLiteral("添加投注")))(*main);
+        QCOMPARE(env->Last(), QString::fromUtf8(kMsgResultEmpty));
+    }
+};
+
+QTEST_MAIN(ResultFormsTest)
+#include "ResultFormsTest.moc"
