@@ -143,16 +143,18 @@ struct TLineText {
 
 }  // namespace
 
-void TDllFilterBase::FExecute(std::string_view line, int& err, int& supErr) {
-    err = supErr = 0;
+int32_t TDllFilterBase::CallExecute(std::string_view line) const {
     const TLineText text(line);
-    int32_t n = 0;
     if (fltExecute_) {
         PassCurrentLine();
-        n = fltExecute_(text.Text);
-    } else if (zcExecute_) {
-        n = zcExecute_(text.Text);
+        return fltExecute_(text.Text);
     }
+    return zcExecute_ ? zcExecute_(text.Text) : 0;
+}
+
+void TDllFilterBase::FExecute(std::string_view line, int& err, int& supErr) {
+    supErr = 0;
+    const int32_t n = CallExecute(line);
     // A negative count is no answer; preparation refuses plug-ins that give one, so a late one
     // only makes the line pass.
     err = n < 0 ? 0 : n;
@@ -230,15 +232,7 @@ bool TDllFilterBase::ProbeAnswers() {
     bool ok = true;
     for (int id : kProbeIds) {
         SetCurLineId(id);
-        const TLineText text(CurLine().TextView());
-        int32_t n = 0;
-        if (fltExecute_) {
-            PassCurrentLine();
-            n = fltExecute_(text.Text);
-        } else {
-            n = zcExecute_(text.Text);
-        }
-        if (n < 0) {
+        if (CallExecute(CurLine().TextView()) < 0) {
             prepareMessage_ = "对不起，过滤插件的回答无法识别!\r\n" + libPath_;
             ok = false;
             break;

@@ -64,6 +64,8 @@ protected:
     void SetDllFuncNil();
     // The line passed by address before FltExecute / FltDebug (newer interface).
     void PassCurrentLine() const;
+    // The plug-in's raw answer for the current line (either interface).
+    int32_t CallExecute(std::string_view line) const;
 
 private:
     friend const char* DllFltStat(void*, const char*, const char*, int32_t);

@@ -13,7 +13,10 @@
 #include "plugin/DllFilter.h"
 #include "plugin/DllFltManageForm.h"
 #include "plugin/LuaScriptEditForm.h"
+#include "plugin/PluginHost.h"
 #include "plugin/PluginLib.h"
+#include "model/ChipStream.h"
+#include "shell/AppPaths.h"
 #include "shell/IniFile.h"
 
 using qzd::gui::TfrmDllFltManage;
@@ -169,6 +172,24 @@ private slots:
         QTest::mouseClick(w.dllRows[0].btn, Qt::LeftButton);
         QCOMPARE(w.dllRows[0].edt->text(), QStringLiteral("function filter(line) return line[1] == 3 end"));
         Shot(w, "MainWindowPluginPage");
+    }
+
+    // A function plug-in works on the expanded result set through the main result file; the
+    // undo command can take the set back.
+    void functionPluginRunsOnTheExpandedResultSet() {
+        TfrmMain w;
+        qzd::ResultChips->Clear();
+        qzd::ResultChips->Add("(01)(01)000000");  // one compound record, four lines
+        w.AssignResult(1, true);
+        qzd::gui::RunApp(w, Shipped("Func", "DemoFunc"));
+        QCOMPARE(qzd::ResultChips->RecordCount, 4);
+        QVERIFY(w.actUndo->isEnabled());
+        QFile out(QString::fromStdString(qzd::GetAbsolutePath("~DemoFunc.txt")));
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("4\n"));
+
+        qzd::gui::RunApp(w, Shipped("Flt", "DemoFilter"));  // no RunApp
+        QCOMPARE(env->Last(), QStringLiteral("过滤模块没有成功装入，文件被破坏或丢失!\r\n") + Shipped("Flt", "DemoFilter"));
     }
 };
 

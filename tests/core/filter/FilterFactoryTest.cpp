@@ -98,7 +98,7 @@ TEST(FilterFactoryTest, PluginEntriesOfTheSettingsFile) {
     ini.WriteString(kFltPluginSection, "插件过滤", "插件过滤&_&说明&_& Plugins/libflt.so ");
     ini.WriteString(kFltPluginSection, "坏插件", "坏插件&_&说明");
     std::string seenPath;
-    TFilterFactory::PluginCreator() = [&](const std::string&, const std::string& path) {
+    TFilterFactory::PluginCreator() = [&](const std::string&, const std::string& path, std::set<std::string>&) {
         seenPath = path;
         return std::unique_ptr<TFilter>(new TFixedFilter());
     };

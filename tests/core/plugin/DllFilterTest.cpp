@@ -161,6 +161,21 @@ TEST_F(DllFilterTest, TwoFiltersOnOneLibraryKeepSeparateModulesAndConditions) {
     EXPECT_EQ(copies(), 0);
 }
 
+TEST_F(DllFilterTest, ARowAndASettingsEntryOnOneLibraryAreTwoModulesAndANameIsAddedOnce) {
+    TExtIniFile ini(app / "qzd.ini");
+    ini.WriteString(kFltPluginSection, "设置里的", "1.0&_&qzd&_&Com\\Flt\\DemoFilter.dll");
+    factory.SetSettingsFile(&ini);
+    auto& row = AddPlugin("行上的", ShippedFilter("DemoFilter"), "0~2");
+    auto* entry = dynamic_cast<TDllFilterBase*>(factory.Add("设置里的"));
+    ASSERT_NE(entry, nullptr);
+    entry->FilterStr = "6~24";
+    EXPECT_EQ(factory.Add("行上的", ShippedFilter("DemoFilter")), &row);  // found, not made again
+    EXPECT_EQ(factory.GetCount(), 2);
+    ASSERT_TRUE(factory.Prepare(nullptr));
+    EXPECT_EQ(RunLine(row, "00000000"), 0);
+    EXPECT_EQ(RunLine(*entry, "00000000"), 1);
+}
+
 TEST_F(DllFilterTest, DebugRecordsOfBothInterfacesAndAGarbledOne) {
     auto& sum = AddPlugin("和值", ShippedFilter("DemoFilter"), "3~5");
     auto& old = AddPlugin("个数", ShippedFilter("DemoOldFilter"), "0:2~4");
