@@ -27,6 +27,7 @@
 #include "chip/ModePanel.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
+#include "data/DataUpdatePrompt.h"
 #include "data/SampleDataPrompt.h"
 #include "filter/CommFilter.h"
 #include "filter/CommFltFrame.h"
@@ -158,6 +159,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     if (!dbOpen_) dbError_ = Q(dmLottery.LastError());
     CreateResultSets();
     chip_.Ask = UiQuestion(this);
+    chip_.DownloadMatrix = CoverTableDownload(this);
     chip_.ShowMessage = [this](const std::string& text) { RunOnUi([&] { ShowMsg(Q(text), this); }); };
     TChipStreamBase::WarningSink() = [this](const std::string& text) { ShowWarn(Q(text), this); };
     TFilter::WindowHook() = [this](TFilter& f) {
@@ -1436,6 +1438,7 @@ void TfrmMain::StartUp(const QStringList& args) {
     ChipChanged();
     cbxIssue->setFocus();
     SetProjModified(false);
+    StartDataMarkCheck(this);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {
