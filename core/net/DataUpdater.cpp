@@ -1,5 +1,6 @@
 #include "net/DataUpdater.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -111,7 +112,7 @@ private:
         result_.Failed = result_.Cancelled = true;
         result_.Message = kMsgImportCancelled;
     }
-    std::string Summary(const std::map<std::string, std::string>& before) ;
+    std::string Summary(const std::map<std::string, std::string>& before);
 
     const TUpdateRequest& req_;
     IProgress& progress_;

@@ -163,6 +163,10 @@ TEST_F(DataUpdateTest, FaultsEndWithTheirMessageAndLoseNothing) {
         {"proxy that refuses", [](LoopbackServer&, TUpdateRequest& r, auto&) {
              r.Net.Proxy = {TProxyMode::Manual, "127.0.0.1", ClosedPort()};
          }, kMsgNetFailed},
+        {"system proxy of the environment that refuses", [](LoopbackServer&, TUpdateRequest& r, auto&) {
+             ::setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(ClosedPort())).c_str(), 1);
+             r.Net.Proxy.Mode = TProxyMode::System;
+         }, kMsgNetFailed},
         {"cancel in the middle", [](LoopbackServer&, TUpdateRequest&, std::unique_ptr<IProgress>& p) {
              p = std::make_unique<CancelAfter>(30);
          }, kMsgImportCancelled},
@@ -174,6 +178,7 @@ TEST_F(DataUpdateTest, FaultsEndWithTheirMessageAndLoseNothing) {
         std::unique_ptr<IProgress> progress;
         c.setup(server, req, progress);
         const TUpdateResult r = RunDataUpdate(req, progress.get());
+        ::unsetenv("http_proxy");
         EXPECT_TRUE(r.Failed);
         EXPECT_EQ(r.Message, c.message);
         EXPECT_EQ(Snapshot(), before);

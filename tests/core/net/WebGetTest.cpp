@@ -2,6 +2,7 @@
 // against a loopback server, the size cap and the schemes that are never spoken.
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <zlib.h>
 
 #include <filesystem>
 #include <thread>
@@ -42,6 +43,20 @@ TEST(ProxySet, FromTheSettings) {
     }
 }
 
+std::string Gzip(const std::string& text) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);  // gzip wrapper
+    std::string out(compressBound(text.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    z.avail_in = static_cast<uInt>(text.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
 class WebGetTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,6 +69,10 @@ protected:
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
             res.status = 404;
             res.set_content("no such file", "text/plain");
+        });
+        server_.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(Gzip("[欧洲赔率]\r\n威廉希尔=1.50,3.80,6.00"), "text/plain");
         });
         server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
             res.set_content(std::string(200000, 'x'), "text/plain");
@@ -79,6 +98,7 @@ TEST_F(WebGetTest, TextIsDecodedAndTheAgentSent) {
     SetDefaultNetOptions(options_);
     EXPECT_EQ(GetWebStr(Url("/utf8")), "数据 qzd/1.6");
     EXPECT_EQ(GetWebStr(Url("/gbk")), "欧洲赔率");
+    EXPECT_EQ(GetWebStr(Url("/gzip")), "[欧洲赔率]\r\n威廉希尔=1.50,3.80,6.00");  // unpacked
     EXPECT_EQ(GetWebStr(Url("/missing")), "no such file");  // the body whatever the status
     EXPECT_EQ(DownText(Url("/missing")), "");
     EXPECT_EQ(GetWebStr("file:///etc/hostname"), "");  // only http and https are spoken
