@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #include "chip/AChipFunc.h"
 #include "data/Database.h"
 #include "data/DbIni.h"
 #include "data/EuroBet.h"
+#include "shell/AtomicFile.h"
 #include "shell/Encoding.h"
 #include "shell/IniFile.h"
 #include "shell/TextFile.h"
@@ -68,12 +70,28 @@ bool IsResultText(const std::string& s) {
     return true;
 }
 
+// The delivered copies only mirror what the server holds (the next update writes them again), so
+// they are replaced by a rename without waiting for the disk: a flush per file kept a whole update
+// of the history waiting for seconds.
 bool SaveDelivery(const std::string& appDir, const char* folder, const std::string& fileName,
                   const std::string& content) {
     fs::path dir = fs::path(appDir) / "Data" / folder;
     std::error_code ec;
     fs::create_directories(dir, ec);
-    return WriteTextFile((dir / fileName).string(), content, true);
+    const std::string temp = CreateUniqueFile(dir.string(), "." + fileName + ".qzd-", "");
+    if (temp.empty()) return false;
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << Utf8ToGbk(content);
+        if (!out.flush()) {
+            fs::remove(temp, ec);
+            return false;
+        }
+    }
+    fs::rename(temp, dir / fileName, ec);
+    if (!ec) return true;
+    fs::remove(temp, ec);
+    return false;
 }
 
 TImportResult NotOpen() {

@@ -28,6 +28,7 @@
 #include "data/OddsChance.h"
 #include "data/Database.h"
 #include "data/LotIssue.h"
+#include "data/DataUpdatePrompt.h"
 #include "data/SampleDataPrompt.h"
 #include "filter/CommFilter.h"
 #include "filter/CommFltFrame.h"
@@ -161,6 +162,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
     if (!dbOpen_) dbError_ = Q(dmLottery.LastError());
     CreateResultSets();
     chip_.Ask = UiQuestion(this);
+    chip_.DownloadMatrix = CoverTableDownload(this);
     chip_.ShowMessage = [this](const std::string& text) { RunOnUi([&] { ShowMsg(Q(text), this); }); };
     TChipStreamBase::WarningSink() = [this](const std::string& text) { ShowWarn(Q(text), this); };
     TFilter::WindowHook() = [this](TFilter& f) {
@@ -1471,6 +1473,7 @@ void TfrmMain::StartUp(const QStringList& args) {
     ChipChanged();
     cbxIssue->setFocus();
     SetProjModified(false);
+    StartDataMarkCheck(this);
 }
 
 void TfrmMain::closeEvent(QCloseEvent* e) {

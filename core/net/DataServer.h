@@ -1,0 +1,68 @@
+#pragma once
+// The data server: where it is (setting SYSTEM/daturl of qzd.ini; empty switches every download
+// off), the start-up probe, the data mark and single-file downloads (the cover tables).
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "net/WebGet.h"
+#include "shell/Progress.h"
+
+namespace qzd {
+
+class TExtIniFile;
+class TDBIniFile;
+
+inline constexpr const char* kMsgNoDataServer = "对不起，没有设置数据服务器地址！";
+inline constexpr const char* kMsgUpdateAsk = "检测到数据已有更新，是否现在更新？";
+inline constexpr const char* kMsgUpdateAskTitle = "数据更新提醒";
+// Path of the cover-table archive below the server base.
+inline constexpr const char* kMatrixArchivePath = "down/qzd/Matrix.zip";
+
+// A server address as the base of every path: trimmed, ending with "/"; "" when shorter than 8
+// characters or not an http(s) address.
+std::string NormalizeServerBase(const std::string& url);
+// The base from qzd.ini (SYSTEM/daturl).
+std::string DataServerBase(const TExtIniFile& ini);
+
+// The start-up probe: true when base + "status" answers "ok".
+bool ProbeDataServer(const std::string& base);
+
+// The server's data mark (base + "since?key=qzd", JSON {"s": N}); an answer that is not such an
+// object counts as 0; nothing when the server could not be reached.
+std::optional<int64_t> GetUpdateSince(const std::string& base);
+// The data mark of a since answer; 0 when it is not such an object.
+int64_t ParseSinceAnswer(const std::string& body);
+int64_t GetLocalSince(TDBIniFile* store);
+void SaveUpdateSince(TDBIniFile* store, int64_t mark);
+// The server's mark when it is newer than the local one (the data-update reminder); nothing
+// when it is not newer or could not be fetched (then nothing is asked).
+std::optional<int64_t> CheckUpdateSince(const std::string& base, TDBIniFile* store);
+
+// What a single-file download ended with.
+struct TFileFetch {
+    bool Ok = false;
+    bool Cancelled = false;
+    std::string Message;  // why it failed
+};
+
+// Downloads url to fileName; an archive goes to "~dl" in appDir and is unpacked into appDir.
+TFileFetch FetchFile(const std::string& url, const std::string& fileName, bool archive, const std::string& appDir,
+                     IProgress* progress = nullptr);
+
+// How CheckUpdateFile meets the user: the question, the download (a window runs it with its
+// progress; by default it runs here without one) and the report of a failure.
+struct TFileFetchEnv {
+    std::string AppDir;
+    QuestionFunc Ask;
+    std::function<TFileFetch(const std::string& url, const std::string& fileName, bool archive)> Fetch;
+    MessageFunc Report;
+};
+
+// True at once when fileName exists; otherwise asks question (when not empty; "no" answers
+// false), downloads and, for an archive, unpacks it; answers whether that went through.
+bool CheckUpdateFile(const std::string& fileName, const std::string& question, const std::string& url, bool archive,
+                     const TFileFetchEnv& env);
+
+}  // namespace qzd

@@ -1,0 +1,218 @@
+#include "net/WebGet.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+#include "shell/AtomicFile.h"
+#include "shell/Encoding.h"
+#include "shell/IniFile.h"
+#include "shell/TextFile.h"
+
+namespace qzd {
+
+namespace {
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::mutex& OptionsLock() {
+    static std::mutex m;
+    return m;
+}
+
+TNetOptions& SharedOptions() {
+    static TNetOptions options;
+    return options;
+}
+
+bool ParsePort(const std::string& text, int& port) {
+    if (text.empty() || text.size() > 5) return false;
+    int v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        v = v * 10 + (c - '0');
+    }
+    if (v > 65535) return false;
+    port = v;
+    return true;
+}
+
+// What one transfer collects; the write and progress callbacks see it.
+struct TTransfer {
+    std::string Body;
+    int64_t MaxBytes = 0;
+    bool TooLarge = false;
+    IProgress* Progress = nullptr;
+    bool Cancelled = false;
+};
+
+size_t OnWrite(char* data, size_t size, size_t count, void* user) {
+    auto* t = static_cast<TTransfer*>(user);
+    const size_t n = size * count;
+    if (t->MaxBytes > 0 && static_cast<int64_t>(t->Body.size() + n) > t->MaxBytes) {
+        t->TooLarge = true;
+        return 0;  // makes curl stop with a write error
+    }
+    t->Body.append(data, n);
+    return n;
+}
+
+int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
+    auto* t = static_cast<TTransfer*>(user);
+    if (!t->Progress) return 0;
+    if (t->Progress->IsCancelled()) {
+        t->Cancelled = true;
+        return 1;
+    }
+    if (dltotal > 0) {
+        t->Progress->SetMax(dltotal);
+        t->Progress->SetPos(dlnow);
+    }
+    return 0;
+}
+
+}  // namespace
+
+TProxySet GetProxySet(const TExtIniFile& ini) {
+    TProxySet p;
+    if (ini.ReadBool("SYSTEM", "rdbUseProxy", false)) {
+        // A port that is not a number leaves the proxy off, as a failed proxy step does.
+        p.Mode = TProxyMode::None;
+        const std::string host = Trim(ini.ReadString("SYSTEM", "edtProxyIP"));
+        const std::string portText =
+            ini.ValueExists("SYSTEM", "edtProxyPort") ? Trim(ini.ReadString("SYSTEM", "edtProxyPort")) : "80";
+        int port = 0;
+        if (!host.empty() && ParsePort(portText, port)) {
+            p.Mode = TProxyMode::Manual;
+            p.Host = host;
+            p.Port = port;
+        }
+    } else if (ini.ReadBool("SYSTEM", "rdbUseSysProxy", true)) {
+        p.Mode = TProxyMode::System;
+    } else {
+        p.Mode = TProxyMode::None;
+    }
+    return p;
+}
+
+TNetOptions DefaultNetOptions() {
+    std::lock_guard<std::mutex> g(OptionsLock());
+    return SharedOptions();
+}
+
+void SetDefaultNetOptions(const TNetOptions& options) {
+    std::lock_guard<std::mutex> g(OptionsLock());
+    SharedOptions() = options;
+}
+
+struct THttpSession::Impl {
+    TNetOptions Options;
+    CURL* Curl = nullptr;
+};
+
+THttpSession::THttpSession(TNetOptions options) : impl_(std::make_unique<Impl>()) {
+    GlobalInit();
+    impl_->Options = std::move(options);
+    impl_->Curl = curl_easy_init();
+}
+
+THttpSession::~THttpSession() {
+    if (impl_->Curl) curl_easy_cleanup(impl_->Curl);
+}
+
+THttpResult THttpSession::Get(const std::string& url, IProgress* progress) {
+    THttpResult r;
+    CURL* c = impl_->Curl;
+    if (!c) {
+        r.Error = "curl";
+        return r;
+    }
+    const TNetOptions& o = impl_->Options;
+    TTransfer t;
+    t.MaxBytes = o.MaxBytes;
+    t.Progress = progress;
+    char errbuf[CURL_ERROR_SIZE] = {0};
+
+    curl_easy_reset(c);
+    curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errbuf);
+    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");  // every encoding curl can unpack (gzip, deflate)
+    curl_easy_setopt(c, CURLOPT_USERAGENT, o.UserAgent.c_str());
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, o.ConnectTimeoutMs);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, o.LowSpeedBytes);
+    curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, o.LowSpeedSeconds);
+    if (o.TotalTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, o.TotalTimeoutMs);
+    if (o.MaxBytes > 0) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.MaxBytes));
+    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
+    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
+    switch (o.Proxy.Mode) {
+        case TProxyMode::Manual: {
+            const std::string proxy = "http://" + o.Proxy.Host + ":" + std::to_string(o.Proxy.Port);
+            curl_easy_setopt(c, CURLOPT_PROXY, proxy.c_str());
+            break;
+        }
+        case TProxyMode::None:
+            curl_easy_setopt(c, CURLOPT_PROXY, "");  // also ignores the environment
+            break;
+        case TProxyMode::System:
+            break;  // curl reads http_proxy, https_proxy and no_proxy itself
+    }
+
+    const CURLcode rc = curl_easy_perform(c);
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.Status);
+    if (t.Cancelled || rc == CURLE_ABORTED_BY_CALLBACK) {
+        r.Cancelled = true;
+    } else if (t.TooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        r.Error = "answer too large";
+    } else if (rc != CURLE_OK) {
+        r.Error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+    }
+    if (r.Completed()) r.Body = std::move(t.Body);
+    return r;
+}
+
+std::string GetWebStr(const std::string& url, bool decode) {
+    THttpSession session;
+    THttpResult r = session.Get(url, nullptr);
+    if (!r.Completed()) return {};
+    return decode ? DecodeText(r.Body) : r.Body;
+}
+
+std::string DownText(const std::string& url, IProgress* progress) {
+    THttpSession session;
+    THttpResult r = session.Get(url, progress);
+    return r.Ok() ? DecodeText(r.Body) : std::string();
+}
+
+bool DownFile(const std::string& url, const std::string& fileName, IProgress* progress, std::string& error) {
+    THttpSession session;
+    THttpResult r = session.Get(url, progress);
+    if (r.Cancelled) {
+        error = "cancelled";
+        return false;
+    }
+    if (!r.Ok() || r.Body.empty()) {
+        error = r.Error.empty() ? "HTTP " + std::to_string(r.Status) : r.Error;
+        return false;
+    }
+    if (!WriteFileAtomic(fileName, r.Body)) {
+        error = "write " + fileName;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace qzd

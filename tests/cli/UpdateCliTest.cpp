@@ -1,0 +1,76 @@
+// qzd-cli update against the sample site on loopback.
+#include <cstdlib>
+
+#include "CliTestUtil.h"
+#include "core/net/LoopbackSite.h"
+
+namespace qzd::test {
+namespace {
+
+class UpdateCliTest : public CliTest {
+protected:
+    void SetUp() override {
+        CliTest::SetUp();
+        // The user settings store (data mark, update times) lives in the machine data folder.
+        const char* old = std::getenv("XDG_DATA_HOME");
+        oldDataHome_ = old ? old : "";
+        ::setenv("XDG_DATA_HOME", File("xdg").c_str(), 1);
+    }
+    void TearDown() override {
+        if (oldDataHome_.empty())
+            ::unsetenv("XDG_DATA_HOME");
+        else
+            ::setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
+        CliTest::TearDown();
+    }
+    std::string oldDataHome_;
+};
+
+TEST_F(UpdateCliTest, FullRangeThenNothingNew) {
+    LoopbackServer server;
+    CliRun r = Run({"--json", "update", "--server", server.Base(), "--full", "2012-2012"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const auto j = r.Json();
+    EXPECT_GT(j["count"].get<int>(), 0);
+    EXPECT_EQ(j["issues"].size(), 37u);
+    EXPECT_EQ(j["issues"][0], "2012001");
+    EXPECT_EQ(j["message"].get<std::string>().rfind("恭喜，", 0), 0u);
+
+    r = Run({"--json", "db", "issue", "2012001"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.Json()["issue"]["Result"], "02121212");
+
+    // The server from the settings; the same range again adds no issue.
+    WriteBytes(File("qzd.ini"), "[SYSTEM]\r\ndaturl=" + server.Base() + "\r\n");
+    r = Run({"--json", "update", "--full", "2012-2012"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.Json()["issues"].empty());
+}
+
+TEST_F(UpdateCliTest, CtrlCKeepsTheDatabaseAsItWas) {
+    LoopbackServer server;
+    CliRun r = RunCliInterrupted({"--home", Home(), "update", "--server", server.Base(), "--full", "2010-2026"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("数据导入操作被用户取消"), std::string::npos) << r.err;
+    r = Run({"--json", "db", "issues"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.Json()["issues"].empty());
+}
+
+TEST_F(UpdateCliTest, FailuresAndUsage) {
+    CliRun r = Run({"update"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("对不起，没有设置数据服务器地址！"), std::string::npos) << r.err;
+
+    r = Run({"update", "--server", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("网络连接失败"), std::string::npos) << r.err;
+
+    for (const char* bad : {"2012", "2013-2012", "12-13", "2012-x"}) {
+        r = Run({"update", "--server", "http://127.0.0.1:1/", "--full", bad});
+        EXPECT_EQ(r.rc, 2) << bad;
+    }
+}
+
+}  // namespace
+}  // namespace qzd::test
