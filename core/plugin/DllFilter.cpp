@@ -298,7 +298,10 @@ std::atomic<int>& DllCopyCounter() {
 // A private copy of the library in the application folder (the system temporary folder when
 // that cannot be written); "" when no copy could be made.
 std::string CopyLibrary(const std::string& file) {
-    for (const std::string& dir : {AppDir(), IncludeTrailingSlash(fs::temp_directory_path().string())}) {
+    std::error_code tmpErr;
+    const fs::path tmp = fs::temp_directory_path(tmpErr);
+    for (const std::string& dir : {AppDir(), tmpErr ? std::string() : IncludeTrailingSlash(tmp.string())}) {
+        if (dir.empty()) continue;
         for (int attempt = 0; attempt < 100; ++attempt) {
             const std::string copy = dir + "~dll" + std::to_string(++DllCopyCounter()) + ".tmp";
             std::error_code ec;

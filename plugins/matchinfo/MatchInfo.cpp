@@ -58,6 +58,7 @@ QWidget* PageFrame(TPage& p, const char* name, const QStringList& heads, QWidget
     p.Grid->verticalHeader()->setVisible(false);
     p.Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     p.Grid->horizontalHeader()->setStretchLastSection(true);
+    p.Grid->horizontalHeader()->setDefaultSectionSize(78);
     lay->addWidget(p.Grid, 1);
     auto* buttons = new QHBoxLayout;
     auto* add = new QPushButton(QStringLiteral("新增"));

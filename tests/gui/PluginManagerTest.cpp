@@ -171,6 +171,8 @@ private slots:
         });
         QTest::mouseClick(w.dllRows[0].btn, Qt::LeftButton);
         QCOMPARE(w.dllRows[0].edt->text(), QStringLiteral("function filter(line) return line[1] == 3 end"));
+        w.pgcFilter->setCurrentIndex(w.pgcFilter->count() - 1);  // 过滤插件
+        w.dllRows[0].chk->setChecked(true);
         Shot(w, "MainWindowPluginPage");
     }
 

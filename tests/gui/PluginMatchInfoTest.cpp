@@ -64,6 +64,8 @@ private slots:
             w->findChild<QPushButton*>("grdMatchSave")->click();
             QCOMPARE(g->rowCount(), 1);
             QCOMPARE(g->item(0, 7)->text(), QStringLiteral("3"));
+            if (const QByteArray dir = qgetenv("QZD_SCREENSHOT_DIR"); !dir.isEmpty())
+                w->grab().save(QString::fromUtf8(dir) + "/MatchInfo.png");
             w->reject();
         });
         QCOMPARE(qzd::RunMatchInfo("MatchInfo.dll", "Data Source=" + file + ";Password=secret", nullptr), std::string());
