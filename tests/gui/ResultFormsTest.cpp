@@ -7,6 +7,9 @@
 
 #include "GuiTestHelp.h"
 #include "chip/ChipFrames.h"
+#include "data/LotIssue.h"
+#include "data/SampleData.h"
+#include "shell/AppPaths.h"
 #include "main/FeatureHooks.h"
 #include "main/MainWindow.h"
 #include "model/ChipStream.h"
@@ -229,6 +232,24 @@ private slots:
         QVERIFY(ReadTextFile(path.toStdString(), text) || ReadTextFile(path.toStdString() + ".txt", text));
         QVERIFY(QString::fromStdString(text).startsWith(QStringLiteral("注号,投注结果,中奖等级,中奖金额")));
         Shot(dlg, "frmShotQuery");
+    }
+
+    // The draw and the prizes come from the chosen issue; the draw itself wins the first prize.
+    void shotQueryTakesTheIssuesDraw() {
+        const TSampleLoad load = LoadSampleData(AppDir());
+        QVERIFY2(!load.Failed, load.Message.c_str());
+        TfrmShotQuery dlg(main.get());
+        dlg.cbxIssue->setCurrentText("2025001");  // a drawn issue of the sample
+        TLotIssueInfo info;
+        QVERIFY(TLotIssueOne::GetLotIssueInfo(dlg.cbxIssue->currentText().toStdString(), info));
+        QVERIFY(info.Result.size() >= 8 && info.Bonus1 > 0);
+        QCOMPARE(dlg.edtAChip->text().toStdString(), info.Result.substr(0, 8));
+        QCOMPARE(dlg.lblHisBonus->text(), QStringLiteral("%1 元").arg(info.Bonus1));
+        SetLines({"33333333", info.Result.substr(0, 8)});
+        QVERIFY(dlg.DoQuery());
+        QCOMPARE(dlg.Result().Found.size(), size_t(1));
+        QCOMPARE(dlg.Result().Total, int64_t(info.Bonus1));
+        QCOMPARE(dlg.lvwQuery->topLevelItem(0)->text(3), QStringLiteral("一等奖"));
     }
 
     void menuOperationsAreUndoable() {
