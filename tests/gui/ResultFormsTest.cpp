@@ -143,6 +143,9 @@ private slots:
         QCOMPARE(ResultChips->RecordCount, 5);  // uncombined when the window opened
         QVERIFY(!dlg.Execute());
         QCOMPARE(env->Last(), QStringLiteral("未选场次组合结果为空，请先生成！"));
+        env->messages.clear();
+        QVERIFY(!dlg.SortPatterns(true));
+        QCOMPARE(env->Last(), QStringLiteral("未选场次组合结果为空，请先生成！"));
         for (auto* c : dlg.chkMatch) c->setChecked(false);
         QVERIFY(!dlg.Generate());
         QCOMPARE(env->Last(), QStringLiteral("对不起，定位场次数必须为 2～7 场！"));
@@ -150,6 +153,17 @@ private slots:
         dlg.rdbCurComb->setChecked(true);
         QVERIFY(dlg.Generate());
         QCOMPARE(dlg.lvwPatterns->topLevelItemCount(), 4);
+        // Ordering the list: a descending sort, "移到最后一行" with the selection following the
+        // entry, "倒序"; the ascending sort restores the order the run below expects.
+        QVERIFY(dlg.SortPatterns(true));
+        QCOMPARE(dlg.lvwPatterns->topLevelItem(0)->text(1), QStringLiteral("##333333"));
+        dlg.lvwPatterns->topLevelItem(0)->setSelected(true);
+        dlg.MoveSelected(3);
+        QCOMPARE(dlg.lvwPatterns->topLevelItem(3)->text(1), QStringLiteral("##333333"));
+        QVERIFY(dlg.lvwPatterns->topLevelItem(3)->isSelected());
+        dlg.MoveSelected(4);
+        QCOMPARE(dlg.lvwPatterns->topLevelItem(0)->text(1), QStringLiteral("##333333"));
+        QVERIFY(dlg.SortPatterns(false));
         QCOMPARE(SysIni->ReadString(kSysSection, "PosReCheck"), std::string("YYnnnnnn"));
         dlg.edtReCount->setText("0");
         QVERIFY(!dlg.Execute());
