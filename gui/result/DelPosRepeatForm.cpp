@@ -2,6 +2,7 @@
 // user's order.
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
@@ -54,6 +55,15 @@ TfrmDelPosRepeat::TfrmDelPosRepeat(TfrmMain* main, QWidget* parent) : TfrmBase(p
     lvwPatterns->setSelectionMode(QAbstractItemView::ExtendedSelection);
     lvwPatterns->setHeaderLabels({QStringLiteral("序号"), QStringLiteral("组合")});
     MakeCopyableSortable(lvwPatterns, false);  // the user's order is the one that counts
+    lvwPatterns->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lvwPatterns, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu menu(this);
+        QMenu* sort = menu.addMenu(QStringLiteral("排序"));
+        QAction* up = sort->addAction(QStringLiteral("按数字由小到大排序"));
+        QAction* down = sort->addAction(QStringLiteral("按数字由大到小排序"));
+        QAction* chosen = menu.exec(lvwPatterns->viewport()->mapToGlobal(pos));
+        if (chosen == up || chosen == down) SortPatterns(chosen == down);
+    });
     lay->addWidget(lvwPatterns, 1);
     auto* moves = new QHBoxLayout;
     const char* captions[] = {"移到第一行", "上移", "下移", "移到最后一行", "倒序"};
@@ -159,6 +169,17 @@ void TfrmDelPosRepeat::MoveSelected(int how) {
     ShowPatterns();
     for (int i = 0; i < n; ++i)
         if (now[static_cast<size_t>(i)]) lvwPatterns->topLevelItem(i)->setSelected(true);
+}
+
+bool TfrmDelPosRepeat::SortPatterns(bool descending) {
+    if (patterns_.empty()) {
+        ShowWarn(QString::fromUtf8(kMsgDedupNoPatterns), this);
+        return false;
+    }
+    std::sort(patterns_.begin(), patterns_.end());
+    if (descending) std::reverse(patterns_.begin(), patterns_.end());
+    ShowPatterns();
+    return true;
 }
 
 bool TfrmDelPosRepeat::Execute() {

@@ -23,7 +23,12 @@ TfrmFltCallback::TfrmFltCallback(TfrmMain* main, QWidget* parent) : TfrmBase(par
     lay->addWidget(lblCount);
     lstChips = new QListWidget;
     lstChips->setObjectName("lstChips");
-    lstChips->setViewMode(QListView::ListMode);
+    // Two columns of ticked lines: the list is long and each entry is short.
+    lstChips->setFlow(QListView::LeftToRight);
+    lstChips->setWrapping(true);
+    lstChips->setResizeMode(QListView::Adjust);
+    lstChips->setUniformItemSizes(true);
+    lstChips->setGridSize(QSize(200, 22));
     lay->addWidget(lstChips, 1);
     auto* pat = new QHBoxLayout;
     edtPattern = new QLineEdit;

@@ -106,6 +106,8 @@ public:
     bool Execute();
     bool Restore();
     void MoveSelected(int how);  // 0 first, 1 up, 2 down, 3 last, 4 reverse
+    // The popup's text sorts; an empty list is refused.
+    bool SortPatterns(bool descending);
     std::array<QCheckBox*, 4> chkMatch{};
     QRadioButton *rdbAllComb, *rdbCurComb;
     QTreeWidget* lvwPatterns = nullptr;

@@ -174,4 +174,16 @@ TEST_F(ResultOpsCli, QueryFindsLevelsAndSaves) {
     EXPECT_NE(r.err.find("对不起，请先进行投注操作！"), std::string::npos);
 }
 
+TEST_F(ResultOpsCli, QueryTakesTheDrawAndPrizesOfAnIssue) {
+    ASSERT_EQ(Run({"db", "load-sample"}).rc, 0);
+    Input({"33333333", "03112313", "03112310"});
+    auto j = Json({"query", "--in", File("in.txt"), "--issue", "2025001"});
+    ASSERT_EQ(j["found"].size(), 2u);
+    EXPECT_EQ(j["found"][0]["prize"], 797059);  // the issue's first prize
+    EXPECT_EQ(j["found"][1]["prize"], 2218);
+    EXPECT_EQ(j["total"], 797059 + 2218);
+    CliRun r = Run({"query", "--in", File("in.txt"), "--issue", "20x5001"});
+    EXPECT_EQ(r.rc, 2);
+}
+
 }  // namespace

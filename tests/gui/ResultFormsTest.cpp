@@ -7,6 +7,9 @@
 
 #include "GuiTestHelp.h"
 #include "chip/ChipFrames.h"
+#include "data/LotIssue.h"
+#include "data/SampleData.h"
+#include "shell/AppPaths.h"
 #include "main/FeatureHooks.h"
 #include "main/MainWindow.h"
 #include "model/ChipStream.h"
@@ -140,6 +143,9 @@ private slots:
         QCOMPARE(ResultChips->RecordCount, 5);  // uncombined when the window opened
         QVERIFY(!dlg.Execute());
         QCOMPARE(env->Last(), QStringLiteral("未选场次组合结果为空，请先生成！"));
+        env->messages.clear();
+        QVERIFY(!dlg.SortPatterns(true));
+        QCOMPARE(env->Last(), QStringLiteral("未选场次组合结果为空，请先生成！"));
         for (auto* c : dlg.chkMatch) c->setChecked(false);
         QVERIFY(!dlg.Generate());
         QCOMPARE(env->Last(), QStringLiteral("对不起，定位场次数必须为 2～7 场！"));
@@ -147,6 +153,17 @@ private slots:
         dlg.rdbCurComb->setChecked(true);
         QVERIFY(dlg.Generate());
         QCOMPARE(dlg.lvwPatterns->topLevelItemCount(), 4);
+        // Ordering the list: a descending sort, "移到最后一行" with the selection following the
+        // entry, "倒序"; the ascending sort restores the order the run below expects.
+        QVERIFY(dlg.SortPatterns(true));
+        QCOMPARE(dlg.lvwPatterns->topLevelItem(0)->text(1), QStringLiteral("##333333"));
+        dlg.lvwPatterns->topLevelItem(0)->setSelected(true);
+        dlg.MoveSelected(3);
+        QCOMPARE(dlg.lvwPatterns->topLevelItem(3)->text(1), QStringLiteral("##333333"));
+        QVERIFY(dlg.lvwPatterns->topLevelItem(3)->isSelected());
+        dlg.MoveSelected(4);
+        QCOMPARE(dlg.lvwPatterns->topLevelItem(0)->text(1), QStringLiteral("##333333"));
+        QVERIFY(dlg.SortPatterns(false));
         QCOMPARE(SysIni->ReadString(kSysSection, "PosReCheck"), std::string("YYnnnnnn"));
         dlg.edtReCount->setText("0");
         QVERIFY(!dlg.Execute());
@@ -229,6 +246,24 @@ private slots:
         QVERIFY(ReadTextFile(path.toStdString(), text) || ReadTextFile(path.toStdString() + ".txt", text));
         QVERIFY(QString::fromStdString(text).startsWith(QStringLiteral("注号,投注结果,中奖等级,中奖金额")));
         Shot(dlg, "frmShotQuery");
+    }
+
+    // The draw and the prizes come from the chosen issue; the draw itself wins the first prize.
+    void shotQueryTakesTheIssuesDraw() {
+        const TSampleLoad load = LoadSampleData(AppDir());
+        QVERIFY2(!load.Failed, load.Message.c_str());
+        TfrmShotQuery dlg(main.get());
+        dlg.cbxIssue->setCurrentText("2025001");  // a drawn issue of the sample
+        TLotIssueInfo info;
+        QVERIFY(TLotIssueOne::GetLotIssueInfo(dlg.cbxIssue->currentText().toStdString(), info));
+        QVERIFY(info.Result.size() >= 8 && info.Bonus1 > 0);
+        QCOMPARE(dlg.edtAChip->text().toStdString(), info.Result.substr(0, 8));
+        QCOMPARE(dlg.lblHisBonus->text(), QStringLiteral("%1 元").arg(info.Bonus1));
+        SetLines({"33333333", info.Result.substr(0, 8)});
+        QVERIFY(dlg.DoQuery());
+        QCOMPARE(dlg.Result().Found.size(), size_t(1));
+        QCOMPARE(dlg.Result().Total, int64_t(info.Bonus1));
+        QCOMPARE(dlg.lvwQuery->topLevelItem(0)->text(3), QStringLiteral("一等奖"));
     }
 
     void menuOperationsAreUndoable() {
