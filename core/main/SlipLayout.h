@@ -12,10 +12,10 @@ namespace qzd {
 
 struct TSlipGeometry {
     double PageWidth = 80, PageHeight = 160;   // one slip
-    double AreaLeft = 12, AreaTop = 40;        // top left box of area 1
-    double AreaPitch = 13.5;                   // from one area to the next
-    double CodePitch = 3.2, RowPitch = 12;     // from box to box, across and down
-    double BoxWidth = 2.4, BoxHeight = 4.5;    // one mark
+    double AreaLeft = 11, AreaTop = 40;        // top left box of area 1
+    double AreaPitch = 13;                     // from one area to the next
+    double CodePitch = 2.9, RowPitch = 12;     // from box to box, across and down
+    double BoxWidth = 2.2, BoxHeight = 4.5;    // one mark
     int Areas = 5;                             // bets per slip
 };
 
