@@ -107,16 +107,24 @@ TEST(ExportTest, SpreadsheetCells) {
     EXPECT_NE(sheet.SheetXml.find("ht=\"12\""), std::string::npos);
 }
 
-TEST(ExportTest, SpreadsheetOverAnExistingFileIsAllOrNothing) {
+TEST(ExportTest, SpreadsheetFailuresAndAWholeSet) {
     test::ScratchDir dir;
-    const std::string file = dir.File("r.xlsx");
-    test::WriteBytes(file, "old");
     std::string err;
+    // An unwritable folder and a full disk (/dev/full) are reported.
     EXPECT_FALSE(WriteResultXlsx(Lines(3), dir.File("missing/r.xlsx"), "", "", Ctx(), &err));
     EXPECT_FALSE(err.empty());
+    err.clear();
+    EXPECT_FALSE(WriteResultXlsx(Lines(3), "/dev/full", "", "", Ctx(), &err));
+    EXPECT_FALSE(err.empty());
+    // An existing file is replaced by the whole sheet: all 65,536 lines, the last in row 65,544.
+    const std::string file = dir.File("r.xlsx");
+    test::WriteBytes(file, "old");
     ASSERT_TRUE(WriteResultXlsx(Lines(65536), file, "", "", Ctx(), &err)) << err;
-    const test::XlsxSheet sheet = test::ReadXlsx(file);
-    EXPECT_EQ(sheet.Cells.at("A65544").Value, "65536");
+    const std::string xml = test::ZipEntries(file)["xl/worksheets/sheet1.xml"];
+    const size_t last = xml.find("<c r=\"A65544\"");
+    ASSERT_NE(last, std::string::npos);
+    EXPECT_EQ(xml.find("<v>65536</v>", last), xml.find("</c>", last) - 12);
+    EXPECT_EQ(xml.find("<c r=\"A65545\""), std::string::npos);
 }
 
 }  // namespace

@@ -184,6 +184,9 @@ TEST(ResultReportTest, FailedWriteKeepsTheOldFile) {
     EXPECT_FALSE(WriteResultReport(StreamOf({"01230123"}), dir.File("missing/r.txt"), {}, FixedContext(), &err));
     EXPECT_FALSE(err.empty());
     EXPECT_EQ(test::ReadBytes(file), "old");
+    err.clear();
+    EXPECT_FALSE(WriteResultReport(StreamOf({"01230123"}), "/dev/full", {}, FixedContext(), &err));  // a full disk
+    EXPECT_FALSE(err.empty());
 }
 
 }  // namespace
