@@ -79,9 +79,6 @@ QDoubleSpinBox* OffsetBox(QWidget* parent, const char* name) {
     return s;
 }
 
-// The records as the slips print them, in result order.
-const TBinChipF* Recs(const TChipStream& s) { return s.Records(); }
-
 }  // namespace
 
 TPrintHooks& PrintHooks() {
@@ -384,7 +381,7 @@ bool TfrmResultPrint::PrintSlips() {
     QPrinter printer(QPrinter::HighResolution);
     SetupSlipPage(printer);
     if (!PrintHooks().ChoosePrinter || !PrintHooks().ChoosePrinter(printer, this)) return false;
-    if (!PaintSlips(printer, Recs(result_), result_.RecordCount, SlipOffset())) {
+    if (!PaintSlips(printer, result_.Records(), result_.RecordCount, SlipOffset())) {
         ShowWarn(QStringLiteral("对不起，打印失败！"), this);
         return false;
     }
@@ -404,7 +401,7 @@ bool TfrmResultPrint::SlipsToPdf(const QString& file) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(Q(tmp));
         SetupSlipPage(printer);
-        ok = PaintSlips(printer, Recs(result_), result_.RecordCount, SlipOffset());
+        ok = PaintSlips(printer, result_.Records(), result_.RecordCount, SlipOffset());
     }
     ok = ok && ReadFileBytes(tmp, bytes) && WriteFileAtomic(target, bytes, &err);
     std::error_code ec;
@@ -420,7 +417,7 @@ void TfrmResultPrint::PreviewSlips() {
     preview.setObjectName("frmPrintPreview");
     preview.setWindowTitle(QStringLiteral("打印预览"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { PaintSlips(*p, Recs(result_), result_.RecordCount, SlipOffset()); });
+            [this](QPrinter* p) { PaintSlips(*p, result_.Records(), result_.RecordCount, SlipOffset()); });
     preview.exec();
 }
 
