@@ -646,7 +646,9 @@ int64_t TChipStream::LoadFromTxtFile(const std::string& name) {
     std::vector<std::string> lines = SplitLines(text);
     TStrArrayChip singles, compounds;
     std::vector<TSkippedLine> skipped;
-    if (!lines.empty() && lines.front().find(kFormatReportMarker) != std::string::npos) {
+    const bool report = !lines.empty() && (lines.front().find(kFormatReportMarker) != std::string::npos ||
+                                           TrimView(lines.front()) == kFormatReportTitle);
+    if (report) {
         if (!LoadFromFormatTxtFile(lines, singles, compounds)) {
             if (lastError_.empty()) lastError_ = "无法读取格式化的投注结果文件。";
             return -1;

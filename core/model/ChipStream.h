@@ -39,8 +39,10 @@ inline constexpr const char* kMsgUncombiningTexts = "正在进行复式分解，
 inline constexpr const char* kMsgSorting = "正在进行投注结果排序，请稍等 ...";
 inline constexpr const char* kMsgScoreOddsEmpty = "本期波胆赔率数据为空，要立即进行赔率数据编辑吗？";
 inline constexpr const char* kMsgGoalOddsEmpty = "本期进球数赔率数据为空，要立即进行赔率数据编辑吗？";
-// Marker in the first line of a formatted result report.
+// A formatted result report is known by its first line: the title its writer puts there, or the
+// marker of older reports.
 inline constexpr const char* kFormatReportMarker = "Quelmar";
+inline constexpr const char* kFormatReportTitle = "以下投注结果由《VantorKetrova》软件提供";
 
 // Result file formats, chosen by the file name's extension (one rule for reading and writing):
 // ".txt" and ".zc" the plain text file (one record per line), ".jsm" a media result list (read

@@ -773,7 +773,13 @@ QWidget* TfrmMain::BuildResultColumn() {
     foot->addWidget(lblTotal, 1);
     btnPrint = new QPushButton(QStringLiteral("打印"));
     btnPrint->setObjectName("btnPrint");
-    btnPrint->setEnabled(false);
+    // The button runs the menu's "打印" (disabled while no print window is there).
+    if (auto* print = findChild<QAction*>("actPrint")) {
+        connect(btnPrint, &QPushButton::clicked, print, &QAction::trigger);
+        btnPrint->setEnabled(print->isEnabled());
+    } else {
+        btnPrint->setEnabled(false);
+    }
     btnPrint->setMinimumHeight(30);
     foot->addWidget(btnPrint);
     lay->addLayout(foot);
@@ -1418,10 +1424,13 @@ void TfrmMain::SaveResultCommand() {
                    QStringLiteral("投注结果");
     QString f = ChooseSaveFile(this, kResultSaveFilter, ChipFileDir(), name, "txt");
     if (f.isEmpty()) return;
-    if (ResultChips->SaveToFile(S(f)))
+    if (ResultChips->SaveToFile(S(f))) {
         ShowMsg(QStringLiteral("投注结果保存成功！"), this);
-    else
-        ShowWarn(QStringLiteral("对不起，投注结果保存失败！"), this);
+    } else {
+        // Why, when the stream knows (a media list that cannot be written, a folder that refuses it).
+        const QString why = Q(ResultChips->LastError()).left(120);
+        ShowWarn(QStringLiteral("对不起，投注结果保存失败！") + (why.isEmpty() ? QString() : "\r\n" + why), this);
+    }
 }
 
 void TfrmMain::LoadResultCommand() {
