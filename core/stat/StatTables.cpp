@@ -200,7 +200,7 @@ namespace {
 constexpr const char* kTemplateRel = "Soft/StatMod.htm";
 // Used when neither the application folder nor the shipped data hold the template.
 constexpr const char* kFallbackTemplate =
-    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>#caption#</title></head>\n"
+    "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>历史数据统计</title></head>\n"
     "<body><h3>#caption#</h3>\n#content#\n<p>#updatetime#</p></body></html>\n";
 
 void ReplaceFirst(std::string& s, const std::string& what, const std::string& with) {

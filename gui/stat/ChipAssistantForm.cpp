@@ -162,11 +162,12 @@ void TfrmChipAssistant::DoStat(int id) {
     chtStat->ShowBars(Q(cur_.Caption), labels, values, QStringLiteral("场次"));
 }
 
-void ShowChipAssistant(const std::string& issue, QWidget* parent) {
+void ShowChipAssistant(const std::string& issue, QWidget* parent, int fixture) {
     static QPointer<TfrmChipAssistant> one;
     if (one) one->close();
     one = new TfrmChipAssistant(issue, parent);
     one->setAttribute(Qt::WA_DeleteOnClose);
+    one->cbxTeams->setCurrentIndex(fixture);
     one->show();
 }
 

@@ -40,7 +40,7 @@ private:
     QTreeWidgetItem* grpAway_ = nullptr;
 };
 
-// The one non-modal window, for the issue.
-void ShowChipAssistant(const std::string& issue, QWidget* parent);
+// The one non-modal window, for the issue, with fixture index (0..3) chosen.
+void ShowChipAssistant(const std::string& issue, QWidget* parent, int fixture = 0);
 
 }  // namespace qzd::gui

@@ -3,7 +3,6 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
-#include <QCategoryAxis>
 #include <QLineSeries>
 #include <QPainter>
 #include <QPrintDialog>
@@ -28,13 +27,24 @@ constexpr const char* kSection = "LotStat";
 QColor FromColorNumber(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 int ToColorNumber(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
-// Keeps at most about 40 category labels readable: the others become blank.
-QStringList ThinLabels(const QStringList& labels, int keep = 40) {
-    if (labels.size() <= keep) return labels;
-    const int step = (labels.size() + keep - 1) / keep;
-    QStringList out;
-    for (int i = 0; i < labels.size(); ++i) out << (i % step == 0 ? labels[i] : QString());
-    return out;
+// Trend charts label every point up to this many points.
+constexpr size_t kLabelled = 60;
+
+// Whole-number ticks for small integer ranges, Qt's nice numbers otherwise.
+void NiceRange(QValueAxis* ay, double lo, double hi, bool fromZero = false) {
+    const bool whole = lo == std::floor(lo) && hi == std::floor(hi);
+    ay->setLabelFormat("%g");
+    if (whole && hi - lo <= 12) {
+        const double a = fromZero ? 0 : lo - 1, b = hi + 1;
+        ay->setRange(a, b);
+        ay->setTickCount(static_cast<int>(b - a) + 1);
+        ay->setLabelFormat("%d");
+        return;
+    }
+    if (hi - lo < 1e-9) hi = lo + 1;
+    const double pad = (hi - lo) * 0.08;
+    ay->setRange(fromZero ? 0 : lo - pad, hi + pad);
+    ay->applyNiceNumbers();
 }
 }  // namespace
 
@@ -106,19 +116,36 @@ void TStatChartView::ShowTrend(const QString& title, const QStringList& labels, 
     dots->setBorderColor(config_.LineColor1);
     chart()->addSeries(line);
     chart()->addSeries(dots);
-    const QStringList shown = ThinLabels(labels);
-    auto* ax = new QCategoryAxis;
-    ax->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    for (int i = 0; i < shown.size(); ++i)
-        if (!shown[i].isEmpty()) ax->append(shown[i] + QString(i, QChar(0x200B)), i);  // labels must be unique
-    ax->setRange(-0.5, std::max<double>(0.5, static_cast<double>(values.size()) - 0.5));
-    ax->setLabelsAngle(-60);
+    // Up to kLabelled points every point carries its label; longer series get a numbered axis and
+    // name their points in the tooltips, since hundreds of labels cannot be read anyway.
+    QAbstractAxis* ax = nullptr;
+    if (values.size() <= kLabelled) {
+        auto* cat = new QBarCategoryAxis;
+        QStringList cats;
+        for (int i = 0; i < labels.size(); ++i) cats << (labels.count(labels[i]) > 1 ? labels[i] + QString(i, QChar(0x200B)) : labels[i]);
+        cat->append(cats);
+        cat->setLabelsAngle(-90);
+        QFont lf = cat->labelsFont();
+        lf.setPointSize(8);
+        cat->setLabelsFont(lf);
+        ax = cat;
+    } else {
+        auto* num = new QValueAxis;
+        num->setRange(0, static_cast<double>(values.size()) + 1);
+        num->setLabelFormat("%d");
+        num->applyNiceNumbers();
+        num->setTitleText(QStringLiteral("序号（共 %1 个）").arg(values.size()));
+        ax = num;
+        dots->setMarkerSize(4);
+        for (size_t i = 0; i < values.size(); ++i) {
+            line->replace(static_cast<int>(i), static_cast<double>(i) + 1, values[i]);
+            dots->replace(static_cast<int>(i), static_cast<double>(i) + 1, values[i]);
+        }
+    }
     auto* ay = new QValueAxis;
     double lo = values.empty() ? 0 : *std::min_element(values.begin(), values.end());
     double hi = values.empty() ? 1 : *std::max_element(values.begin(), values.end());
-    if (hi - lo < 1) hi = lo + 1;
-    ay->setRange(std::floor(lo) - 0.5, std::ceil(hi) + 0.5);
-    ay->setLabelFormat("%g");
+    NiceRange(ay, lo, hi);
     if (!axisTitle.isEmpty()) ay->setTitleText(axisTitle);
     chart()->addAxis(ax, Qt::AlignBottom);
     chart()->addAxis(ay, Qt::AlignLeft);
@@ -128,7 +155,7 @@ void TStatChartView::ShowTrend(const QString& title, const QStringList& labels, 
     }
     connect(dots, &QScatterSeries::hovered, this, [this, labels, tips, values](const QPointF& p, bool on) {
         if (!on) return QToolTip::hideText();
-        const int i = static_cast<int>(std::lround(p.x()));
+        const int i = static_cast<int>(std::lround(p.x())) - (values.size() > kLabelled ? 1 : 0);
         if (i < 0 || i >= static_cast<int>(values.size())) return;
         const QString text = i < tips.size() ? tips[i] : QStringLiteral("%1：%2").arg(labels.value(i)).arg(values[static_cast<size_t>(i)]);
         QToolTip::showText(QCursor::pos(), text, this);
@@ -156,13 +183,12 @@ void TStatChartView::ShowGroupedBars(const QString& title, const QStringList& la
         series->append(set);
         points_ += static_cast<int>(values[k].size());
     }
-    series->setLabelsVisible(labels.size() <= 30);
+    series->setLabelsVisible(values.size() == 1 && labels.size() <= 30);
     chart()->addSeries(series);
     auto* ax = new QBarCategoryAxis;
     ax->append(labels);
     auto* ay = new QValueAxis;
-    ay->setRange(0, hi * 1.1);
-    ay->setLabelFormat("%g");
+    NiceRange(ay, 0, hi, true);
     chart()->addAxis(ax, Qt::AlignBottom);
     chart()->addAxis(ay, Qt::AlignLeft);
     series->attachAxis(ax);

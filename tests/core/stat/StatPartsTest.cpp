@@ -115,7 +115,7 @@ TEST(StatParts, TemplateReplacesEachPlaceholderOnce) {
     std::stringstream ss;
     ss << in.rdbuf();
     EXPECT_NE(ss.str().find("<meta charset=\"utf-8\">"), std::string::npos);
-    EXPECT_NE(ss.str().find("<title>号码个数统计</title>"), std::string::npos);
+    EXPECT_NE(ss.str().find("<h3>号码个数统计</h3>"), std::string::npos);
     EXPECT_EQ(ss.str().find("#content#"), std::string::npos);
     EXPECT_EQ(ss.str().find("<script"), std::string::npos);
     std::filesystem::remove_all(dir);
