@@ -6,8 +6,6 @@
 #include <QVBoxLayout>
 
 #include "main/FeatureHooks.h"
-#include "main/MainWindow.h"
-#include "model/LotteryGlobals.h"
 #include "shell/MsgBox.h"
 
 namespace qzd::gui {
@@ -67,5 +65,18 @@ bool TfrmStat310::Run(const std::vector<std::string>& bets, QWidget* parent, std
     if (choices) *choices = w.Stat().Choice;
     return true;
 }
+
+namespace {
+// For the windows that hold lists of compound bets (the super media filter): Text in = the bets, one
+// per line; Text out = the first, second and third choice lines, one per line.
+const TNamedActionRegistrar regStat310("Stat310", [](TActionArgs& args) {
+    std::vector<std::string> bets;
+    for (const QString& line : args.Text.split('\n')) bets.push_back(S(line.trimmed()));
+    std::array<std::string, 3> choices;
+    if (!TfrmStat310::Run(bets, args.Parent, &choices)) return false;
+    args.Text = Q(choices[0] + "\n" + choices[1] + "\n" + choices[2]);
+    return true;
+});
+}  // namespace
 
 }  // namespace qzd::gui

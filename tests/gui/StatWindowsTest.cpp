@@ -173,6 +173,19 @@ private slots:
         TfrmStat310 w({"(31)(10)3#(0123)*01", "(31)(10)3#(0123)*01", "(31)(10)3#(0123)*01"});
         QCOMPARE(w.lblFirst->text(), QStringLiteral("10300001"));
         QVERIFY(w.chtStat->PointCount() > 0);
+        // As a named action for the windows that hold lists of compound bets.
+        const TNamedAction* act = FindNamedAction("Stat310");
+        QVERIFY(act);
+        QTimer::singleShot(0, [] {
+            auto* a = qobject_cast<TfrmStat310*>(QApplication::activeModalWidget());
+            QVERIFY(a);
+            a->findChild<QPushButton*>("btnReturn")->click();
+        });
+        TActionArgs args;
+        args.Text = QStringLiteral("(31)(10)3#(0123)*01\n(31)(10)3#(0123)*01\n(31)(10)3#(0123)*01");
+        QVERIFY((*act)(args));
+        QCOMPARE(args.Text, QStringLiteral("10300001\n31011110\n02122222"));
+
         TfrmStat310 none({});
         env_->messages.clear();
         none.ReturnResult();
