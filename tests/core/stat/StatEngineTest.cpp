@@ -132,6 +132,11 @@ TEST_F(SampleStatTest, AverageHitsAndTipSharesUseTheStoredTips) {
     const auto& p = avg.Points.front();
     const double want = dmLottery.GetFirstValDbl("SELECT AVG(MatchNum) FROM FL_MediaCommend WHERE LotIssue=?", -1, {p.Issue});
     EXPECT_EQ(p.Value, static_cast<int64_t>(std::llround(want * 10000)));
+    // A count lost since the load is computed again before the averages are taken.
+    ASSERT_TRUE(dmLottery.ExecuteUpdate("UPDATE FL_MediaCommend SET MatchNum=NULL WHERE LotIssue=?", {p.Issue}));
+    const TStatSeries again = Run(632, "");
+    ASSERT_FALSE(again.Empty());
+    EXPECT_EQ(again.Points.front().Value, p.Value);
     // Every hit count selected: every tip counts, 100 %.
     for (const auto& q : Run(802, "YYYYYYYYY").Points) EXPECT_EQ(q.Value, 100 * kFixedOne) << q.Issue;
     for (const auto& q : Run(801, "YYYYYYYYY").Points) EXPECT_EQ(q.Value, 100 * kFixedOne) << q.Issue;
