@@ -6,9 +6,27 @@
 
 #include "chip/AChipFunc.h"
 #include "data/LotIssue.h"
+#include "model/LotteryGlobals.h"
 #include "shell/MsgBox.h"
+#include "stat/ChipAssistantForm.h"
 
 namespace qzd::gui {
+
+namespace {
+// A click on a team name opens the league statistics of that fixture.
+class TTeamClick : public QObject {
+public:
+    TTeamClick(QObject* parent, int fixture) : QObject(parent), fixture_(fixture) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonRelease || !dmLottery.Connected()) return false;
+        ShowChipAssistant(CurIssue, static_cast<QWidget*>(o)->window(), fixture_);
+        return true;
+    }
+
+private:
+    int fixture_;
+};
+}  // namespace
 
 void TChipCell::mousePressEvent(QMouseEvent* e) {
     if (e->button() == Qt::LeftButton || e->button() == Qt::RightButton) {
@@ -38,6 +56,8 @@ TfraLotTeam::TfraLotTeam(QWidget* parent) : TfraChipBase(parent) {
         team_[p]->setObjectName(QString("lblTeam%1").arg(p + 1));
         team_[p]->setMinimumWidth(64);
         team_[p]->setMaximumWidth(150);
+        team_[p]->setCursor(Qt::PointingHandCursor);
+        team_[p]->installEventFilter(new TTeamClick(team_[p], p / 2));
     }
 }
 

@@ -1,0 +1,124 @@
+// Speed of the history statistics on the shipped sample history (about 600 draws): one item over
+// the whole history for each kind of the value engine, the table statistics, the tolerance
+// assistant's counts for the full common page, and (with the desktop app) the statistics window
+// shown with its chart.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <unistd.h>
+
+#include "data/Database.h"
+#include "data/SampleData.h"
+#include "filter/CommFilter.h"
+#include "filter/ExecuteFilter.h"
+#include "filter/FilterFactory.h"
+#include "stat/StatTables.h"
+#include "stat/StatWalk.h"
+
+#if __has_include("stat/HisStatForm.h")
+#include <QApplication>
+#include "shell/MsgBox.h"
+#include "stat/HisStatForm.h"
+#define QZD_BENCH_GUI 1
+#endif
+
+namespace qzd {
+namespace {
+
+// The sample history in a scratch application folder, loaded once.
+void EnsureHistory() {
+    static const bool loaded = [] {
+        const auto dir = std::filesystem::temp_directory_path() / ("qzd-bench-stat-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir);
+        const TSampleLoad load = LoadSampleData(dir.string(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
+        if (load.Failed) throw std::runtime_error(load.Message);
+        return true;
+    }();
+    (void)loaded;
+}
+
+struct TItemCase {
+    int Kind;
+    const char* Param;
+};
+const TItemCase kItems[] = {
+    {501, "进0球个数"}, {505, "进球和值:YYYYnnnn"}, {601, "02"}, {622, "JO0"}, {632, ""}, {634, "00"},
+    {644, "YYYY:10|21|"}, {647, "赔率积:YYYY"}, {648, "赔率和:YYYYYYYY"}, {801, "YYYnnnnnn"}, {802, "nnnnYYYYY"},
+};
+
+// Preparation, the draws of the whole history, the series and the histogram: what a window does
+// for one item.
+void BM_ItemWholeHistory(benchmark::State& state) {
+    EnsureHistory();
+    const TItemCase& c = kItems[state.range(0)];
+    const auto issues = DrawnIssueList();
+    for (auto _ : state) {
+        TStatCalc calc;
+        if (!calc.PrepareParam(c.Kind, c.Param)) throw std::runtime_error(calc.Message());
+        const TStatSeries s = CreateSeries(calc, LoadStatDraws(issues.front(), issues.back()));
+        benchmark::DoNotOptimize(CreateHistogram(s, c.Kind));
+    }
+    state.SetLabel(std::to_string(c.Kind) + " " + c.Param);
+}
+BENCHMARK(BM_ItemWholeHistory)->DenseRange(0, sizeof kItems / sizeof kItems[0] - 1)->Unit(benchmark::kMillisecond);
+
+void BM_TableWholeHistory(benchmark::State& state) {
+    EnsureHistory();
+    const auto issues = DrawnIssueList();
+    const int id = static_cast<int>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(StatTableHtml(CreateHisStatTable(id, "t", issues.front(), issues.back())));
+}
+BENCHMARK(BM_TableWholeHistory)->Arg(kTblCodeCount)->Arg(kTblOdds)->Unit(benchmark::kMillisecond);
+
+// 容错助手 for the common filter with all fourteen rows, over every draw.
+void BM_ErrAssistantCommonPage(benchmark::State& state) {
+    EnsureHistory();
+    TFilterFactory fac;
+    auto* comm = dynamic_cast<TCommFilterBase*>(fac.Add("常用过滤"));
+    comm->FilterStr =
+        "进0球个数:1~4;进1球个数:1~4;进2球个数:1~4;进3球个数:0~4;断点数:4~7;进球和值:6~18;最大连0个数:1~3;"
+        "最大连1个数:1~3;最大连2个数:1~3;最大连3个数:0~2;邻号间距和:6~12;数字AC值:3~4;进球差绝对和:4~9;号码位积和:20~60;";
+    if (!fac.Prepare(nullptr)) throw std::runtime_error("common page does not prepare");
+    const auto issues = DrawnIssueList();
+    for (auto _ : state) {
+        std::vector<TDrawLine> draws;
+        for (auto& d : LoadStatDraws(issues.front(), issues.back())) draws.push_back({d.Issue, d.Result});
+        benchmark::DoNotOptimize(CalcFilterErrStat(*comm, draws));
+    }
+}
+BENCHMARK(BM_ErrAssistantCommonPage)->Unit(benchmark::kMillisecond);
+
+#ifdef QZD_BENCH_GUI
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "bench_Stat";
+    static char* argv[] = {name, nullptr};
+    static std::unique_ptr<QApplication> app = [] {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        auto a = std::make_unique<QApplication>(argc, argv);
+        gui::MsgHook() = [](gui::TMsgKind, const QString&, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
+        return a;
+    }();
+    return *app;
+}
+
+// The history window made, an item run over the whole history and the window shown and painted.
+void BM_StatWindowShown(benchmark::State& state) {
+    EnsureHistory();
+    App();
+    for (auto _ : state) {
+        gui::TfrmHisStat w;
+        w.SetRange(w.cbxIssueMin->itemText(w.cbxIssueMin->count() - 1).toStdString(), w.cbxIssueMax->itemText(0).toStdString());
+        w.RunItem(QStringLiteral("进0球个数走势图"));
+        w.show();
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(w.grab());
+    }
+}
+BENCHMARK(BM_StatWindowShown)->Unit(benchmark::kMillisecond)->Iterations(10);
+#endif
+
+}  // namespace
+}  // namespace qzd
