@@ -1,6 +1,7 @@
 // The odds grids (cell rules, "同上" cells, text round trips and format messages), the three odds
 // filter windows (condition texts and refusals) and the question before a sort by odds.
 // With QZD_SCREENSHOT_DIR set, the three windows are also saved there as PNG files.
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -14,6 +15,7 @@
 #include "model/LotteryGlobals.h"
 #include "odds/OddsFltForms.h"
 #include "odds/OddsFrames.h"
+#include "shell/FormBase.h"
 
 using namespace qzd::gui;
 
@@ -144,6 +146,35 @@ private slots:
         QVERIFY(f.CheckBet().isEmpty());
         f.sgPL->item(3, 3)->setText("999999999999");
         QVERIFY(!f.CheckBet().isEmpty());
+    }
+
+    void oddsFilesOfAnotherIssueOrGarbageChangeNothing() {
+        TfraBetJqsEdit f;
+        QVERIFY(f.SetBetStr(kJqs));
+        const QString garbage = env->Path("2018030.pl"), other = env->Path("2017001赔率.pl");
+        QFile g(garbage);
+        QVERIFY(g.open(QIODevice::WriteOnly));
+        g.write(QByteArray("\x01\xff[\xbd\xf8]\r\nstd=1,x\r\n\0\0zz", 24));
+        g.close();
+        QVERIFY(qzd::TEuroBet::SaveJqsBetToFile(other.toStdString(), QString(kJqs).replace("1.92", "9.99").toStdString()));
+        QString chosen;
+        FileDialogHook() = [&](bool, const QString&, const QString&, const QString&) { return chosen; };
+
+        chosen = garbage;
+        env->messages.clear();
+        QVERIFY(!LoadOddsFile(&f, nullptr));
+        QVERIFY(env->Last().startsWith(QStringLiteral("对不起，该文件中没有可用的赔率数据！")));
+        QCOMPARE(f.GetBetStr(), kJqs);
+
+        chosen = other;  // another issue's odds: taken only when the user says so
+        env->answer = QMessageBox::No;
+        QVERIFY(!LoadOddsFile(&f, nullptr));
+        QVERIFY(env->Last().contains("2017001"));
+        QCOMPARE(f.GetBetStr(), kJqs);
+        env->answer = QMessageBox::Yes;
+        QVERIFY(LoadOddsFile(&f, nullptr));
+        QVERIFY(f.GetBetStr().startsWith("9.99,"));
+        FileDialogHook() = nullptr;
     }
 
     void goalCountWindowBuildsItsCondition() {

@@ -215,3 +215,21 @@ TEST(OddsChanceTest, IncompleteOddsGiveNoEstimate) {
 
 }  // namespace
 }  // namespace qzd
+
+namespace qzd {
+namespace {
+
+class OddsChanceSummaryTest : public test::DataTest {};
+
+TEST_F(OddsChanceSummaryTest, ShownOnlyWhenTheIssueHasCompleteGoalCountOdds) {
+    TChipStream s;
+    s.SetAllChipBin(TArrBinChipF{MasksOfId(0)}, 1);
+    EXPECT_EQ(ChanceSummary("2018030", s), "");
+    ASSERT_TRUE(TEuroBet::UpdateJqsBetByIssue("2018030", "1,2,3,4;1,2,3,4"));  // six teams missing
+    EXPECT_EQ(ChanceSummary("2018030", s), "");
+    ASSERT_TRUE(TEuroBet::UpdateJqsBetByIssue("2018030", "2,4,8,8;2,4,8,8;2,4,8,8;2,4,8,8;2,4,8,8;2,4,8,8;2,4,8,8;2,4,8,8"));
+    EXPECT_EQ(ChanceSummary("2018030", s), "按进球数赔率估算命中概率：0.39%（估算）");  // 0.5^8
+}
+
+}  // namespace
+}  // namespace qzd
