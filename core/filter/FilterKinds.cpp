@@ -5,6 +5,7 @@
 #include "filter/CommFilter.h"
 #include "filter/FilterFactory.h"
 #include "filter/GroupFilter.h"
+#include "filter/HistMediaKinds.h"
 
 namespace qzd {
 
@@ -12,6 +13,7 @@ void RegisterBuiltinFilterKinds(TFilterKindTable& table) {
     table.Add<TCommFilter>(kCommFltName);
     RegisterGroupFilterKinds(table);
     RegisterAdvPatternFilterKinds(table);
+    RegisterHistMediaFilterKinds(table);
 }
 
 }  // namespace qzd
