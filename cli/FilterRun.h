@@ -20,6 +20,19 @@ void UseSettings(TFilterFactoryBase& filters, Context& ctx);
 TFilterRunResult RunFilters(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, Context& ctx);
 // Names of the filters the run left out: their conditions did not parse and the answer was yes.
 std::vector<std::string> SkippedFilters(const TFilterFactoryBase& filters);
+// The history the filter kinds read (history, hit and media kinds): opens the database of the
+// application folder when it has one and makes issue the current issue (without one the kinds
+// take the newest stored issue). An issue that is not stored is refused, so is one given without
+// a database. The database is closed when the returned object goes.
+struct THistorySession {
+    THistorySession(Context& ctx, const std::string& issue);
+    ~THistorySession();
+    THistorySession(const THistorySession&) = delete;
+    THistorySession& operator=(const THistorySession&) = delete;
+};
+// --media-batch F1.jsm,F2.jsm,…: the files of a batch media run.
+std::vector<std::string> SplitMediaBatchFiles(const std::string& text);
+
 // JSON key `skipped` (the list, possibly empty) and one text line per skipped filter.
 void ReportSkipped(Output& out, const std::vector<std::string>& skipped);
 
