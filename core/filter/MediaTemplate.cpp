@@ -1,6 +1,7 @@
 #include "filter/MediaTemplate.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "filter/MediaFilters.h"
@@ -27,6 +28,13 @@ std::string JoinBars(const std::vector<std::string>& f) {
     std::string out;
     for (size_t i = 0; i < f.size(); ++i) out += (i ? "|" : "") + f[i];
     return out;
+}
+
+// A template file lives in the data folder of the application, which a new installation may lack.
+void EnsureFolder(const std::string& path) {
+    std::error_code ec;
+    const auto parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
 }
 
 const std::string* Lookup(const TTemplateEntries& entries, const std::string& key) {
@@ -86,9 +94,11 @@ TTemplateEntries TMediaTemplateFile::Entries(const std::string& name) const {
 }
 
 bool TMediaTemplateFile::Save(const std::string& name, const TTemplateEntries& entries) const {
+    EnsureFolder(FPath);
     TExtIniFile ini(FPath, false);
     ini.EraseSection(name);
     for (const auto& [k, v] : entries) ini.WriteString(name, k, v);
+    if (entries.empty()) ini.GetLst().push_back("[" + name + "]");  // a new template starts empty
     return ini.Save();
 }
 
@@ -101,6 +111,7 @@ bool TMediaTemplateFile::Remove(const std::string& name) const {
 bool TMediaTemplateFile::Rename(const std::string& from, const std::string& to) const {
     if (from == to || !Exists(from) || Exists(to) || Trim(to).empty()) return false;
     const auto entries = Entries(from);
+    EnsureFolder(FPath);
     TExtIniFile ini(FPath, false);
     ini.EraseSection(from);
     for (const auto& [k, v] : entries) ini.WriteString(to, k, v);
