@@ -246,16 +246,8 @@ int TfrmFltShotNum::ApplyShotRate(const std::string& userChip, int64_t below, in
 }
 
 namespace {
-template <class Window>
-bool OpenKindWindow(TFilter& f, QWidget* parent) {
-    Window w(parent);
-    w.SetFilter(Q(f.FilterStr));
-    if (w.exec() != QDialog::Accepted) return false;
-    f.FilterStr = S(w.GetFilter());
-    return true;
-}
-const TFilterWindowRegistrar regKj(TKjRecFilter::kName, OpenKindWindow<TfrmFltKjRecord>);
-const TFilterWindowRegistrar regShot(TShotNumFilter::kName, OpenKindWindow<TfrmFltShotNum>);
+const TFilterWindowRegistrar regKj(TKjRecFilter::kName, media::OpenKindWindow<TfrmFltKjRecord>);
+const TFilterWindowRegistrar regShot(TShotNumFilter::kName, media::OpenKindWindow<TfrmFltShotNum>);
 }  // namespace
 
 }  // namespace qzd::gui

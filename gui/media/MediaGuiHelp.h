@@ -7,7 +7,9 @@
 #include <QStringList>
 #include <string>
 
+#include "filter/FilterBase.h"
 #include "main/MainWindow.h"
+#include "shell/MsgBox.h"
 
 namespace qzd::gui::media {
 
@@ -34,6 +36,17 @@ inline void SetComboValue(QComboBox* c, int v) {
 
 // A chip frame's text with no code chosen at any position.
 inline bool ChipEmpty(const std::string& chip) { return chip.find_first_not_of('#') == std::string::npos; }
+
+// The window of a kind for a filter (what TFilterWindowRegistrar takes): the filter takes the
+// edited condition text on 确 定.
+template <class Window>
+bool OpenKindWindow(TFilter& f, QWidget* parent) {
+    Window w(parent);
+    w.SetFilter(Q(f.FilterStr));
+    if (w.exec() != QDialog::Accepted) return false;
+    f.FilterStr = S(w.GetFilter());
+    return true;
+}
 
 // The main window of the program (nullptr in tests that have none).
 inline TfrmMain* MainWindow() {

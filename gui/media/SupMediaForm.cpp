@@ -571,13 +571,7 @@ bool TfrmBatZsmFltValidate::CheckLines(const QStringList& lines) {
 }
 
 namespace {
-const TFilterWindowRegistrar reg(TSupMTFilter::kName, [](TFilter& f, QWidget* parent) {
-    TfrmFltSupMedia w(parent);
-    w.SetFilter(Q(f.FilterStr));
-    if (w.exec() != QDialog::Accepted) return false;
-    f.FilterStr = S(w.GetFilter());
-    return true;
-});
+const TFilterWindowRegistrar reg(TSupMTFilter::kName, media::OpenKindWindow<TfrmFltSupMedia>);
 }  // namespace
 
 }  // namespace qzd::gui

@@ -15,6 +15,8 @@
 #include "filter/MediaEdit.h"
 #include "filter/MediaTemplate.h"
 #include "media/HistForms.h"
+#include "media/HistMoreForms.h"
+#include "media/MediaPairForms.h"
 #include "media/MediaTemplateForms.h"
 #include "media/MtChipEdit.h"
 #include "media/SupMediaForm.h"
@@ -219,6 +221,102 @@ private slots:
         // 00000000 and 33333333 miss most tips by far: all three files reject, outside 1-1.
         QCOMPARE(v.grdReport->item(0, 4)->text(), QStringLiteral("滤除"));
         Shot(v, "BatZsmFltValidate");
+    }
+
+    void pairWindows() {
+        TfrmFltSupMComp w;
+        QVERIFY(w.GetOneFilter().isEmpty());  // no tips yet
+        QVERIFY(env->Last().startsWith(QStringLiteral("对不起，请正确输入两个参与对比的媒体投注！")));
+        w.AddTip("甲", "1(01)*012(12)0");
+        w.AddTip("乙", "00000000");
+        w.AddTip("丙|x", "3,01,2,0,1,2,3,0");
+        QCOMPARE(w.AddAllPairs(), 3);
+        QCOMPARE(w.AddPairsInOrder(), 1);
+        const QString text = w.GetFilter();
+        QVERIFY(text.startsWith(QStringLiteral("甲|1(01)*012(12)0,乙|00000000,丙_x|3,01,2,0,1,2,3,0\r\n")));
+        QVERIFY(text.contains(QStringLiteral("甲|1(01)*012(12)0-乙|00000000:-2~2|-4~4")));
+        TfrmFltSupMComp back;
+        back.SetFilter(text);
+        QCOMPARE(back.GetFilter(), text);
+        QCOMPARE(back.lstTips->count(), 3);
+        // Templates: export, then a line the template lacks is deleted after the question.
+        QVERIFY(w.ExportTemplate("对比一"));
+        w.lstFilter->addItem(QStringLiteral("丁|00000000-戊|11111111:0~0|0~0"));
+        QVERIFY(w.ApplyTemplate("对比一"));
+        QCOMPARE(env->Last(), QStringLiteral("有 1 个媒体对比未包含在模板中！\r\n要删除该部分媒体对比记录吗？"));
+        QCOMPARE(w.lstFilter->count(), 4);
+        Shot(w, "SupMComp");
+
+        TfrmFltMtSameHit same;
+        same.AddTip("甲", "1(01)*012(12)0");
+        same.AddTip("乙", "00000000");
+        same.cbxKind->setCurrentIndex(2);
+        QCOMPARE(same.GetOneFilter(), QStringLiteral("DC:甲|1(01)*012(12)0-乙|00000000:0~8"));
+        Shot(same, "MtSameHit");
+    }
+
+    void averageAndCombinationWindows() {
+        TfrmFltShotAvg avg;
+        QVERIFY(!avg.CheckInput());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，媒体推荐投注不能为空！"));
+        avg.SetFilter("2.5~4.5\r\n00000000\r\n1(01)*012(12)0");
+        QCOMPARE(avg.edtMinVal->text(), QStringLiteral("2.5"));
+        QCOMPARE(avg.GetFilter(), QStringLiteral("2.5~4.5\r\n00000000\r\n1(01)*012(12)0"));
+        avg.edtMaxVal->setText("x");
+        QVERIFY(!avg.CheckInput());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，请输入正确的平均命中范围值！"));
+        Shot(avg, "ShotAvg");
+
+        TfrmFltHitComb comb;
+        QVERIFY(!comb.AddCompound("31x"));
+        QVERIFY(comb.AddCompound("310 32 0 31 01 12 3 03"));
+        QVERIFY(!comb.CheckInput());
+        QCOMPARE(env->Last(), QStringLiteral("对不起，请至少选择一个以上保留值！"));
+        comb.chkValue[0]->setChecked(true);
+        comb.chkValue[8]->setChecked(true);
+        QVERIFY(comb.CheckInput());
+        const QString text = comb.GetFilter();
+        QCOMPARE(text, QStringLiteral("(310)(32)0(31)(01)(12)3(03):0,8"));
+        TfrmFltHitComb back;
+        back.SetFilter(text);
+        QCOMPARE(back.GetFilter(), text);
+        Shot(comb, "HitComb");
+    }
+
+    void generationWindows() {
+        qzd::CurIssue = draws[300].Issue;
+        TfrmFltHisItem item;
+        QCOMPARE(item.cbxIssue->itemText(0).left(7), QString::fromStdString(draws[299].Issue));
+        QCOMPARE(item.AddAllIndicators(), 24);
+        QCOMPARE(item.AddAllIndicators(), 0);  // all present already
+        QCOMPARE(item.lstFilter->item(0)->text(), QStringLiteral("G0:进0球个数"));
+        Shot(item, "HisItem");
+
+        TfrmFltCodeInherit inherit;
+        inherit.cbxKind->setCurrentIndex(1);
+        inherit.cbxIssue->setCurrentIndex(2);
+        QCOMPARE(inherit.GetOneFilter(), QStringLiteral("JO2:%1:1~4").arg(QString::fromStdString(draws[297].Result)));
+        Shot(inherit, "CodeInherit");
+    }
+
+    void groupDistributionWindow() {
+        const QString good = env->Path("good.flt"), empty = env->Path("empty.flt");
+        {
+            qzd::TExtIniFile ini(qzd::gui::S(good), false);
+            ini.WriteString("过滤", "媒体命中分组分布过滤", "00000000| 11111111;NNNNNNNNY:0~49.9|0~100");
+            QVERIFY(ini.Save());
+            qzd::TExtIniFile other(qzd::gui::S(empty), false);
+            other.WriteString("过滤", "冷门过滤", "00000000:0~8");
+            QVERIFY(other.Save());
+        }
+        TfrmFltBatFzfb w;
+        QCOMPARE(w.AddFiles({good, empty}), 1);
+        QVERIFY(env->Last().startsWith(QStringLiteral("以下文件不是分组分布过滤文件或过滤条件为空，请检查：")));
+        QCOMPARE(w.cbxErrMax->count(), 2);  // 0 .. number of files
+        w.SetFilter("0-1|" + good + "|" + good);
+        QCOMPARE(w.lstFiles->count(), 2);
+        QCOMPARE(w.GetFilter(), "0-1|" + good + "|" + good);
+        Shot(w, "BatFzfb");
     }
 
     void tipEditor() {

@@ -11,6 +11,7 @@
 #include "filter/HistShotFilters.h"
 #include "filter/MediaBatch.h"
 #include "filter/MediaFilters.h"
+#include "filter/MediaTemplate.h"
 #include "shell/IniFile.h"
 #include "shell/TextFile.h"
 
@@ -252,6 +253,55 @@ TEST(HistKinds, AllTenKindsAreRegistered) {
         EXPECT_EQ(f->Name, name);
         EXPECT_EQ(dynamic_cast<TBareFilter*>(f), nullptr) << name;
     }
+}
+
+}  // namespace
+}  // namespace qzd::histtest
+
+namespace qzd::histtest {
+namespace {
+
+TEST(MediaTemplates, PairTemplatesOfBothKinds) {
+    const std::vector<std::string> same{"TD:甲|00000000-乙|11111111:2~5", "DC:甲|00000000-丙|22222222:0~8"};
+    const auto e = TMediaTemplateFile::PairEntries(same, false);
+    ASSERT_EQ(e.size(), 2u);
+    EXPECT_EQ(e[0], (std::pair<std::string, std::string>{"甲|乙", "2~5@_@0~8"}));
+    // Apply to other lines: the range after the second ':' comes from the template.
+    std::vector<std::string> lines{"TC:甲|0(01)000000-乙|11111111:0~0", "TD:丁|00000000-乙|11111111:0~0"};
+    const auto missing = TMediaTemplateFile::ApplyPairs(lines, e, false);
+    EXPECT_EQ(lines[0], "TC:甲|0(01)000000-乙|11111111:2~5");
+    EXPECT_EQ(missing, std::vector<size_t>{1});
+    RemoveLinesAt(lines, missing);
+    EXPECT_EQ(lines.size(), 1u);
+
+    const std::vector<std::string> comp{"甲|00000000-乙|11111111:-2~2|-4~4"};
+    const auto ce = TMediaTemplateFile::PairEntries(comp, true);
+    ASSERT_EQ(ce.size(), 1u);
+    EXPECT_EQ(ce[0].second, "-2~2@_@-4~4");
+    std::vector<std::string> cl{"甲|0(01)000000-乙|11111111:0~0|0~0"};
+    EXPECT_TRUE(TMediaTemplateFile::ApplyPairs(cl, ce, true).empty());
+    EXPECT_EQ(cl[0], "甲|0(01)000000-乙|11111111:-2~2|-4~4");
+}
+
+TEST(MediaTemplates, SuperMediaTemplatesAndTheFile) {
+    std::vector<std::string> lines{"Y|甲|00000000|4-6|2-8|保留", "n||11111111|3-5|1-7|删除", "Y|乙|22222222|1-2|0-8|保留"};
+    const auto e = TMediaTemplateFile::SupMediaEntries(lines);
+    ASSERT_EQ(e.size(), 2u);  // the line without a name is left out
+    EXPECT_EQ(e[1], (std::pair<std::string, std::string>{"乙", "1-2@_@0-8"}));
+    const auto dir = ScratchDir("mtm");
+    const TMediaTemplateFile file((dir / "data" / "ZCMTSet.mtm").string());  // the data folder is made
+    ASSERT_TRUE(file.Save("模板一", e));
+    ASSERT_TRUE(file.Save("空模板", {}));
+    EXPECT_EQ(file.Names(), (std::vector<std::string>{"模板一", "空模板"}));
+    EXPECT_EQ(file.Entries("模板一"), e);
+    EXPECT_FALSE(file.Rename("模板一", "空模板"));
+    EXPECT_TRUE(file.Rename("模板一", "模板二"));
+    std::vector<std::string> other{"Y|乙|33333333|4-6|2-8|删除", "Y|丙|33333333|4-6|2-8|保留"};
+    const auto missing = TMediaTemplateFile::ApplySupMedia(other, file.Entries("模板二"));
+    EXPECT_EQ(other[0], "Y|乙|33333333|1-2|0-8|删除");
+    EXPECT_EQ(missing, std::vector<size_t>{1});
+    EXPECT_EQ(TMediaTemplateFile::SupMediaLinesOf(file.Entries("模板二"))[0], "Y|甲||4-6|2-8|保留");
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace
