@@ -1,9 +1,13 @@
 #include "filter/MediaEdit.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "chip/AChipFunc.h"
 #include "data/Database.h"
+#include "filter/FltText.h"
+#include "filter/HistShotFilters.h"
 #include "filter/MediaFilters.h"
 #include "shell/Encoding.h"
 
@@ -75,6 +79,99 @@ std::vector<std::string> TSupMediaEdit::LinesOfDraws(const std::vector<THistDraw
         out.push_back(TSupMTFilter::MakeLine(true, d.Issue, res, r.Low, r.High, r.Low2, r.High2, r.Delete));
     }
     return out;
+}
+
+std::vector<TShotSetRow> TSupMediaEdit::DefaultShotSetRows() {
+    static const int64_t kClasses[12][2] = {{1, 1},         {2, 16},          {17, 32},    {33, 64},
+                                            {65, 128},      {129, 256},       {257, 512},  {513, 1024},
+                                            {1025, 4096},   {4097, 10000},    {10000, 50000}, {50000, 99999999}};
+    std::vector<TShotSetRow> rows;
+    for (int i = 1; i <= 12; ++i) {
+        TShotSetRow r;
+        r.CountLow = kClasses[i - 1][0];
+        r.CountHigh = kClasses[i - 1][1];
+        // The formula runs past 8 for the last rows; the lists hold 0..8 only.
+        r.Low = std::min(i / 2 + 1, kPosCount);
+        r.High = std::min(static_cast<int>(std::nearbyint(i / 1.2)) + 1, kPosCount);
+        r.Low2 = std::max(r.Low - 1, 0);
+        r.High2 = std::min(r.High + 1, kPosCount);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::string TSupMediaEdit::ShotSetText(const std::vector<TShotSetRow>& rows) {
+    std::string out;
+    for (const auto& r : rows) {
+        if (!r.On) continue;
+        if (!out.empty()) out += "\r\n";
+        out += r.ClassText() + "|" + std::to_string(r.Low) + "-" + std::to_string(r.High) + ":" + std::to_string(r.Low2) +
+               "-" + std::to_string(r.High2);
+    }
+    return out;
+}
+
+void TSupMediaEdit::ReadShotSetText(std::string_view text, std::vector<TShotSetRow>& rows) {
+    std::string t(text);
+    for (char& c : t)
+        if (c == ';') c = '\n';
+    const auto lines = SplitFltLines(t);
+    for (auto& r : rows) {
+        r.On = false;
+        const std::string head = r.ClassText() + "|";
+        for (const auto& raw : lines) {
+            const std::string l = Trim(raw);
+            if (l.rfind(head, 0) != 0) continue;
+            int v[4];
+            if (std::sscanf(l.c_str() + head.size(), "%d-%d:%d-%d", &v[0], &v[1], &v[2], &v[3]) != 4) continue;
+            r.On = true;
+            r.Low = v[0];
+            r.High = v[1];
+            r.Low2 = v[2];
+            r.High2 = v[3];
+            break;
+        }
+    }
+}
+
+int TSupMediaEdit::ApplyShotSet(std::vector<std::string>& lines, const std::vector<size_t>& indexes,
+                                const std::vector<TShotSetRow>& rows) {
+    int changed = 0;
+    for (size_t i : indexes) {
+        if (i >= lines.size()) continue;
+        auto f = Fields(lines[i]);
+        const int64_t count = TAChipFunc::GetChipCount(Trim(f[2]));
+        for (const auto& r : rows) {
+            if (!r.On || count < r.CountLow || count > r.CountHigh) continue;
+            f[3] = std::to_string(r.Low) + "-" + std::to_string(r.High);
+            f[4] = std::to_string(r.Low2) + "-" + std::to_string(r.High2);
+            lines[i] = Join(f);
+            ++changed;
+            break;
+        }
+    }
+    return changed;
+}
+
+int TSupMediaEdit::ApplyShotRate(std::vector<std::string>& lines, const TBinChipF& reference, int64_t below,
+                                 int64_t above) {
+    TShotRateSetting s;
+    s.UserChip = reference;
+    s.Below = below;
+    s.Above = above;
+    int changed = 0;
+    for (auto& l : lines) {
+        auto f = Fields(l);
+        TBinChipF tip{};
+        if (!THistData::ReadCompound(f[2], tip)) continue;
+        int low = 0, high = 0;
+        ShotRateRange(s, tip, low, high);
+        f[3] = std::to_string(low) + "-" + std::to_string(high);
+        f[4] = std::to_string(std::max(low - 2, 0)) + "-" + std::to_string(std::min(high + 2, kPosCount));
+        l = Join(f);
+        ++changed;
+    }
+    return changed;
 }
 
 int TSupMediaEdit::SaveTipsToDatabase(const std::string& issue, const std::vector<std::string>& lines) {

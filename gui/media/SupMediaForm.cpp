@@ -22,6 +22,8 @@
 #include "main/FeatureHooks.h"
 #include "media/MediaGuiHelp.h"
 #include "media/MediaTemplateForms.h"
+#include "media/HistForms.h"
+#include "media/SupFltShotSet.h"
 #include "model/LotteryGlobals.h"
 #include "shell/Encoding.h"
 #include "shell/MsgBox.h"
@@ -120,6 +122,21 @@ void TfrmFltSupMedia::BuildButtons() {
         {"按投注大小排序", "btnSortSize", [this] { SortLines(true); }},
         {"按媒体名称排序", "btnSortName", [this] { SortLines(false); }},
         {"过滤条件验证", "btnValidate", [this] { ValidateLines(); }},
+        {"批量条件设置", "btnShotSet",
+         [this] {
+             TfrmSupFltShotSet dlg(this);
+             if (dlg.exec() == QDialog::Accepted) ApplyShotSet(dlg.Rows(), dlg.chkAllMedia->isChecked());
+         }},
+        {"正确度批量条件设置", "btnShotRate",
+         [this] {
+             if (lstFilter->count() == 0) {
+                 ShowWarn(Q(kMsgFltNoFilter), this);
+                 return;
+             }
+             TfrmUserShotSet dlg(this);
+             int64_t below = 0, above = 0;
+             if (dlg.exec() == QDialog::Accepted && dlg.ReadMargins(below, above)) ApplyShotRate(dlg.UserChip(), below, above);
+         }},
         {"从文件导入", "btnImportFile",
          [this] {
              const QString f = ChooseOpenFile(this, kImportFilter, UserDir());
@@ -155,7 +172,7 @@ void TfrmFltSupMedia::BuildButtons() {
     for (size_t i = 0; i < defs.size(); ++i) {
         auto* b = Button(QString::fromUtf8(defs[i].Text), defs[i].Name);
         connect(b, &QPushButton::clicked, this, defs[i].Run);
-        grid->addWidget(b, static_cast<int>(i / 7), static_cast<int>(i % 7));
+        grid->addWidget(b, static_cast<int>(i / 8), static_cast<int>(i % 8));
     }
     static_cast<QVBoxLayout*>(pnlMain->layout())->addLayout(grid);
 }
@@ -415,6 +432,25 @@ bool TfrmFltSupMedia::ApplyTemplate(const QString& name) {
 bool TfrmFltSupMedia::ImportTemplate(const QString& name) {
     SetLines(TMediaTemplateFile::SupMediaLinesOf(TMediaTemplateFile(MtSetFileName).Entries(S(name))));
     return true;
+}
+
+int TfrmFltSupMedia::ApplyShotSet(const std::vector<TShotSetRow>& rows, bool allLines) {
+    auto lines = Lines();
+    std::vector<size_t> indexes;
+    for (int i = 0; i < lstFilter->count(); ++i)
+        if (allLines || lstFilter->item(i)->isSelected()) indexes.push_back(static_cast<size_t>(i));
+    const int n = TSupMediaEdit::ApplyShotSet(lines, indexes, rows);
+    SetLines(lines);
+    ShowMsg(QStringLiteral("本次共应用设置了 %1 个媒体！").arg(n), this);
+    return n;
+}
+
+int TfrmFltSupMedia::ApplyShotRate(const std::string& reference, int64_t below, int64_t above) {
+    auto lines = Lines();
+    const int n = TSupMediaEdit::ApplyShotRate(lines, TAChipFunc::ChipStr2Bin(reference), below, above);
+    SetLines(lines);
+    ShowMsg(QStringLiteral("批量设置完成，本次成功更新 %1 条过滤条件的参数值！").arg(n), this);
+    return n;
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QTableWidget>
 
 #include "filter/MediaBatch.h"
+#include "filter/MediaEdit.h"
 #include "filter/FltBaseForm.h"
 
 namespace qzd::gui {
@@ -40,6 +41,9 @@ public:
     bool ExportTemplate(const QString& name);
     bool ApplyTemplate(const QString& name);
     bool ImportTemplate(const QString& name);
+    // 批量条件设置 (all lines or the selected ones) and 正确度批量条件设置; answer the lines changed.
+    int ApplyShotSet(const std::vector<TShotSetRow>& rows, bool allLines);
+    int ApplyShotRate(const std::string& reference, int64_t below, int64_t above);
     // Batch page.
     TMediaBatch Batch() const;
     void SetBatch(const TMediaBatch& batch);

@@ -19,6 +19,7 @@
 #include "media/MediaPairForms.h"
 #include "media/MediaTemplateForms.h"
 #include "media/MtChipEdit.h"
+#include "media/SupFltShotSet.h"
 #include "media/SupMediaForm.h"
 #include "model/LotteryGlobals.h"
 #include "shell/AppPaths.h"
@@ -139,6 +140,24 @@ private slots:
         const QString one = w.GetOneFilter();
         QCOMPARE(one, w.lstFilter->item(0)->text());
         Shot(w, "SupMedia");
+    }
+
+    void superMediaBatchRanges() {
+        TfrmFltSupMedia w;
+        w.SetFilter("Y|甲|1(01)*012(12)0|4-6|2-8|保留\r\nY|乙|00000000|4-6|2-8|保留");
+        TfrmSupFltShotSet set;
+        set.chkRow[1]->setChecked(true);  // 2-16 lines: the first tip (16 lines)
+        const QString file = env->Path("shotset.txt");
+        QVERIFY(set.SaveToFile(file));
+        TfrmSupFltShotSet back;
+        QVERIFY(back.LoadFromFile(file));
+        QVERIFY(back.chkRow[1]->isChecked() && !back.chkRow[0]->isChecked());
+        QCOMPARE(w.ApplyShotSet(back.Rows(), true), 1);
+        QCOMPARE(env->Last(), QStringLiteral("本次共应用设置了 1 个媒体！"));
+        QCOMPARE(w.lstFilter->item(0)->text(), QStringLiteral("甲|1(01)*012(12)0|2-3|1-4|保留"));
+        QCOMPARE(w.ApplyShotRate("00000000", 10000, 10000), 2);
+        QCOMPARE(w.lstFilter->item(1)->text(), QStringLiteral("乙|00000000|7-8|5-8|保留"));
+        Shot(set, "SupFltShotSet");
     }
 
     void superMediaImportsAndSaves() {

@@ -10,6 +10,7 @@
 #include "filter/HistKjRecFilter.h"
 #include "filter/HistShotFilters.h"
 #include "filter/MediaBatch.h"
+#include "filter/MediaEdit.h"
 #include "filter/MediaFilters.h"
 #include "filter/MediaTemplate.h"
 #include "shell/IniFile.h"
@@ -302,6 +303,59 @@ TEST(MediaTemplates, SuperMediaTemplatesAndTheFile) {
     EXPECT_EQ(missing, std::vector<size_t>{1});
     EXPECT_EQ(TMediaTemplateFile::SupMediaLinesOf(file.Entries("模板二"))[0], "Y|甲||4-6|2-8|保留");
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace qzd::histtest
+
+namespace qzd::histtest {
+namespace {
+
+TEST(SupMediaEdit, BatchRangeRowsByLineCount) {
+    auto rows = TSupMediaEdit::DefaultShotSetRows();
+    ASSERT_EQ(rows.size(), 12u);
+    struct Start {
+        size_t Row;
+        int Low, High, Low2, High2;
+    };
+    for (const auto& s : std::vector<Start>{{0, 1, 2, 0, 3}, {1, 2, 3, 1, 4}, {2, 2, 3, 1, 4}, {11, 7, 8, 6, 8}}) {
+        EXPECT_EQ(rows[s.Row].Low, s.Low) << s.Row;
+        EXPECT_EQ(rows[s.Row].High, s.High) << s.Row;
+        EXPECT_EQ(rows[s.Row].Low2, s.Low2) << s.Row;
+        EXPECT_EQ(rows[s.Row].High2, s.High2) << s.Row;
+    }
+    rows[1].On = true;   // 2-16
+    rows[11].On = true;  // 50000-99999999
+    const std::string text = TSupMediaEdit::ShotSetText(rows);
+    EXPECT_EQ(text, "2-16|2-3:1-4\r\n50000-99999999|7-8:6-8");
+    auto back = TSupMediaEdit::DefaultShotSetRows();
+    TSupMediaEdit::ReadShotSetText("2-16|4-5:3-6;1-1|0-8:0-8", back);
+    EXPECT_TRUE(back[1].On && back[0].On && !back[2].On);
+    EXPECT_EQ(back[1].Low, 4);
+
+    std::vector<std::string> lines{"Y|甲|1(01)*012(12)0|4-6|2-8|保留", "Y|乙|00000000|4-6|2-8|保留",
+                                   "n|丙|(01)(01)(01)00000|4-6|2-8|保留"};
+    EXPECT_EQ(TSupMediaEdit::ApplyShotSet(lines, {0, 1, 2}, back), 3);
+    EXPECT_EQ(lines[0], "Y|甲|1(01)*012(12)0|4-5|3-6|保留");  // 16 lines
+    EXPECT_EQ(lines[1], "Y|乙|00000000|0-8|0-8|保留");        // a single line
+    EXPECT_EQ(lines[2], "n|丙|(01)(01)(01)00000|4-5|3-6|保留");
+}
+
+TEST(SupMediaEdit, ShotRateRangesOfTheTips) {
+    std::vector<std::string> lines{"Y|甲|0(01)(012)(0123)1111|4-6|2-8|保留"};
+    EXPECT_EQ(TSupMediaEdit::ApplyShotRate(lines, TBinChipF{1, 1, 1, 1, 1, 1, 1, 1}, 20000, 20000), 1);
+    EXPECT_EQ(lines[0], "Y|甲|0(01)(012)(0123)1111|2-6|0-8|保留");
+}
+
+TEST(SupMediaEdit, ValidationAndSorts) {
+    std::vector<std::string> lines{"Y|乙|(01)(01)11111111|4-6|2-8|保留", "Y|甲|00000000|4-6|2-8|保留"};
+    int bad = -1;
+    EXPECT_NE(TSupMediaEdit::Validate(lines, bad), "");  // ten positions
+    EXPECT_EQ(bad, 0);
+    lines[0] = "Y|乙|(01)(01)111111|4-6|2-8|保留";
+    EXPECT_EQ(TSupMediaEdit::Validate(lines, bad), "");
+    TSupMediaEdit::SortBySize(lines);
+    EXPECT_EQ(TSupMediaEdit::Fields(lines[0])[1], "甲");  // 1 line before 4
 }
 
 }  // namespace
