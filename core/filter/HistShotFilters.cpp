@@ -35,6 +35,11 @@ bool TShotNumFilter::ParseLine(std::string_view raw, TItem& item) {
     if (!THistData::ReadCompound(chip, item.Bin)) return false;
     if (!ParseRange(range, item.Low, item.High)) return false;
     item.Table = THitTable::Of(item.Bin);
+    item.FailMask = 0;
+    for (int h = 0; h <= kPosCount; ++h) {
+        const bool inside = h >= item.Low && h <= item.High;
+        if (item.Remove ? inside : !inside) item.FailMask |= static_cast<uint16_t>(1u << h);
+    }
     item.Line = std::string(line);
     item.Chip = Trim(chip);
     item.Head = std::string(line.substr(0, line.size() - rest.size() + chip.size() + 1));
@@ -67,8 +72,7 @@ bool TShotNumFilter::FPrepare() {
 void TShotNumFilter::FExecute(std::string_view, int& err, int& supErr) {
     err = supErr = 0;
     const int id = CurLine().Id;
-    for (const auto& it : FItems)
-        if (Fails(it, it.Table.Hits(id))) ++err;
+    for (const auto& it : FItems) err += (it.FailMask >> it.Table.Hits(id)) & 1;
 }
 
 void TShotNumFilter::FDebug(std::string_view line, bool showAll, TDebugResult& rec) {

@@ -26,6 +26,7 @@ public:
         int Low = 0;
         int High = 0;
         bool Remove = false;
+        uint16_t FailMask = 0;  // bit h: a line hitting the compound h times fails the entry
     };
 
     TShotNumFilter();

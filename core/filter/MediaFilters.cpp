@@ -85,6 +85,8 @@ std::string TSupMTFilter::MakeLine(bool use, std::string_view name, std::string_
 
 bool TSupMTFilter::FPrepare() {
     FItems.clear();
+    FTables.clear();
+    FHot.clear();
     // Lines of a .jsm file may carry their own 超容错 line; it stays in force (no call to the base,
     // which would turn it off), because the second range of every item counts into it.
     for (const auto& raw : FltLines) {
@@ -97,18 +99,31 @@ bool TSupMTFilter::FPrepare() {
         }
         FItems.push_back(std::move(it));
     }
+    FTables.clear();
+    FHot.clear();
+    for (const auto& it : FItems) {
+        THot hot;
+        for (int h = 0; h <= kPosCount; ++h) {
+            if (Fails(it, h, it.Low, it.High)) hot.Fail |= static_cast<uint16_t>(1u << h);
+            if (Fails(it, h, it.Low2, it.High2)) hot.Fail2 |= static_cast<uint16_t>(1u << h);
+        }
+        hot.Fail2 &= hot.Fail;  // the second range counts only for an item that fails
+        FTables.push_back(it.Table);
+        FHot.push_back(hot);
+    }
     return !FItems.empty();
 }
 
 void TSupMTFilter::FExecute(std::string_view, int& err, int& supErr) {
-    err = supErr = 0;
     const int id = CurLine().Id;
-    for (const auto& it : FItems) {
-        const int h = it.Table.Hits(id);
-        if (!Fails(it, h, it.Low, it.High)) continue;
-        ++err;
-        if (Fails(it, h, it.Low2, it.High2)) ++supErr;
+    int e = 0, s = 0;
+    for (size_t i = 0; i < FHot.size(); ++i) {
+        const int h = FTables[i].Hits(id);
+        e += (FHot[i].Fail >> h) & 1;
+        s += (FHot[i].Fail2 >> h) & 1;
     }
+    err = e;
+    supErr = s;
 }
 
 void TSupMTFilter::FDebug(std::string_view line, bool showAll, TDebugResult& rec) {

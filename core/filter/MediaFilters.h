@@ -52,7 +52,16 @@ private:
         const bool in = h >= low && h <= high;
         return it.Delete ? in : !in;
     }
+    // What the run reads per item, kept apart from the texts so that a batch of many files stays
+    // in the cache: the item fails (level) when hits h has Fail bit h set, and its second range
+    // fails when Fail2 bit h is set.
+    struct THot {
+        uint16_t Fail = 0;
+        uint16_t Fail2 = 0;
+    };
     std::vector<TItem> FItems;
+    std::vector<THitTable> FTables;
+    std::vector<THot> FHot;
 };
 
 // ------------------------------------------------------------------------------------------------
