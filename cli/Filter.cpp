@@ -1,8 +1,10 @@
 // qzd-cli filter: a filter run over a result file, or the debug records of one line.
 //
 //   filter --in IN -o KEPT [--removed OUT] (--scheme F | --flt F | --set NAME=TEXT ...)
-//          [--total LOW-HIGH] [--comm-err TEXT] [--issue ISSUE]
+//          [--total LOW-HIGH] [--comm-err TEXT]
 //   filter (--scheme F | --flt F | --set NAME=TEXT ...) --debug CODES
+//   filter --in IN -o KEPT --media-batch F1.jsm,F2.jsm,... [--total LOW-HIGH]
+//   any of them with [--issue ISSUE]: the current issue of the kinds that read the history
 //
 // The filter set comes from the sections "过滤"/"容错" of a scheme or .flt file, or from --set
 // options (filter name = condition text; ";" separates lines). --total turns the total tolerance
@@ -21,6 +23,7 @@
 #include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
 #include "filter/FltText.h"
+#include "filter/MediaBatch.h"
 #include "model/ChipStream.h"
 #include "shell/TextFile.h"
 
@@ -32,8 +35,10 @@ constexpr const char* kMsgBadLine =
 constexpr const char* kMsgFilterNotSet = "对不起，过滤条件未设置或设置错误!";
 
 struct Args {
-    std::string In, Out, Removed, Scheme, Flt, Total, CommErr, Debug, Issue;
+    std::string In, Out, Removed, Scheme, Flt, Total, CommErr, Debug;
     std::vector<std::string> Sets;
+    // History, hit and media kinds.
+    std::string Issue, MediaBatch;
 };
 
 void ParseTotal(const std::string& text, int& low, int& high) {
@@ -43,9 +48,25 @@ void ParseTotal(const std::string& text, int& low, int& high) {
         throw UsageError("--total wants LOW-HIGH, for example 0-2");
 }
 
+// Batch media filtering: one super media filter per file, all in one total tolerance.
+void BuildMediaBatchSet(const Args& a, TFilterFactory& fac) {
+    TMediaBatch batch;
+    batch.Files = SplitMediaBatchFiles(a.MediaBatch);
+    if (batch.Files.empty()) throw UsageError("--media-batch wants F1.jsm,F2.jsm,...");
+    if (!a.Total.empty()) {
+        batch.TotalOn = true;
+        ParseTotal(a.Total, batch.Low, batch.High);
+    }
+    BuildMediaBatch(fac, batch);
+}
+
 void BuildFilterSet(const Args& a, Context& ctx, TFilterFactory& fac) {
-    const int sources = (!a.Scheme.empty()) + (!a.Flt.empty()) + (!a.Sets.empty());
-    if (sources != 1) throw UsageError("give the filter set by exactly one of --scheme, --flt or --set");
+    const int sources = (!a.Scheme.empty()) + (!a.Flt.empty()) + (!a.Sets.empty()) + (!a.MediaBatch.empty());
+    if (sources != 1) throw UsageError("give the filter set by exactly one of --scheme, --flt, --set or --media-batch");
+    if (!a.MediaBatch.empty()) {
+        BuildMediaBatchSet(a, fac);
+        return;
+    }
     UseSettings(fac, ctx);
     const std::string& file = !a.Scheme.empty() ? a.Scheme : a.Flt;
     if (!file.empty()) {
@@ -117,8 +138,7 @@ void RunDebug(const Args& a, Context& ctx, TFilterFactory& fac) {
 
 void RunFilterCommand(const Args& a, Context& ctx) {
     // The kinds that read the database (odds windows' presets, media, history) see this issue.
-    std::optional<IssueSession> issue;
-    if (!a.Issue.empty()) issue.emplace(ctx, a.Issue, true);
+    const IssueSession issue(ctx, a.Issue);
     TFilterFactory fac;
     BuildFilterSet(a, ctx, fac);
     if (!a.Debug.empty()) {
@@ -165,7 +185,9 @@ public:
         app.add_option("--total", a_.Total, "total tolerance LOW-HIGH (every filter takes part)");
         app.add_option("--comm-err", a_.CommErr, "tolerance text of 常用过滤, e.g. 断点数|进球和值|");
         app.add_option("--debug", a_.Debug, "8 codes: print every filter's debug records for this line");
-        app.add_option("--issue", a_.Issue, "current issue for the kinds that read the database");
+        // History, hit and media kinds.
+        app.add_option("--issue", a_.Issue, "current issue of the kinds that read the history (default: the newest)");
+        app.add_option("--media-batch", a_.MediaBatch, "F1.jsm,F2.jsm,...: one super media filter per file (--total)");
     }
 
     void Run(Context& ctx) override { RunFilterCommand(a_, ctx); }

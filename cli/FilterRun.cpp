@@ -1,7 +1,13 @@
 #include "FilterRun.h"
 
+#include <filesystem>
+
+#include "data/Database.h"
 #include "filter/FilterFactory.h"
+#include "filter/HistData.h"
 #include "model/ChipStream.h"
+#include "model/LotteryGlobals.h"
+#include "shell/Encoding.h"
 
 namespace qzd::cli {
 
@@ -14,6 +20,19 @@ TFilterRunResult RunFilters(TFilterFactoryBase& filters, TChipStream& result, TC
     if (!r.Prepared || r.Cancelled) throw Failure(r.Message);
     ctx.ThrowIfCancelled(kMsgFltCancelled);
     return r;
+}
+
+std::vector<std::string> SplitMediaBatchFiles(const std::string& text) {
+    std::vector<std::string> files;
+    size_t start = 0;
+    for (;;) {
+        const size_t comma = text.find(',', start);
+        std::string f = Trim(text.substr(start, comma == std::string::npos ? comma : comma - start));
+        if (!f.empty()) files.push_back(f);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    return files;
 }
 
 std::vector<std::string> SkippedFilters(const TFilterFactoryBase& filters) {

@@ -20,6 +20,9 @@ void UseSettings(TFilterFactoryBase& filters, Context& ctx);
 TFilterRunResult RunFilters(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, Context& ctx);
 // Names of the filters the run left out: their conditions did not parse and the answer was yes.
 std::vector<std::string> SkippedFilters(const TFilterFactoryBase& filters);
+// --media-batch F1.jsm,F2.jsm,…: the files of a batch media run.
+std::vector<std::string> SplitMediaBatchFiles(const std::string& text);
+
 // JSON key `skipped` (the list, possibly empty) and one text line per skipped filter.
 void ReportSkipped(Output& out, const std::vector<std::string>& skipped);
 

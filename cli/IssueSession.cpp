@@ -1,5 +1,7 @@
 #include "IssueSession.h"
 
+#include <filesystem>
+
 #include "data/DataImport.h"
 #include "data/Database.h"
 #include "data/DbQuery.h"
@@ -7,12 +9,21 @@
 
 namespace qzd::cli {
 
-IssueSession::IssueSession(Context& ctx, const std::string& issue, bool required) : before_(CurIssue) {
-    if (!issue.empty() && !IsIssueText(issue)) throw UsageError("not an issue number: \"" + Quote(issue) + "\"");
+IssueSession::IssueSession(Context& ctx, const std::string& issue) : before_(CurIssue) {
+    if (!issue.empty() && !IsIssueText(issue))
+        throw UsageError("--issue wants an issue number such as 2024001; got \"" + Quote(issue) + "\"");
+    const bool haveFile = std::filesystem::exists(std::filesystem::path(ctx.AppHome()) / "Data" / "qzd.db");
+    if (!haveFile) {
+        if (!issue.empty()) throw Failure("对不起，没有找到数据库文件，无法读取第 " + issue + " 期的数据！");
+        CurIssue.clear();
+        return;
+    }
     if (!OpenLotteryDatabase(ctx.AppHome())) throw Failure(dmLottery.LastError());
+    opened_ = true;
     issue_ = issue.empty() ? dmLottery.GetFirstValStr("SELECT MAX(LotIssue) FROM FL_Issue", "") : issue;
-    if (required && dmLottery.IsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue=?", {issue_})) {
+    if (!issue.empty() && dmLottery.IsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue=?", {issue_})) {
         dmLottery.Close();
+        opened_ = false;
         throw Failure(std::string(kMsgIssueMissing) + "(" + Quote(issue_) + ")");
     }
     CurIssue = issue_;
@@ -20,7 +31,7 @@ IssueSession::IssueSession(Context& ctx, const std::string& issue, bool required
 
 IssueSession::~IssueSession() {
     CurIssue = before_;
-    dmLottery.Close();
+    if (opened_) dmLottery.Close();
 }
 
 }  // namespace qzd::cli

@@ -1,8 +1,7 @@
 #pragma once
 // The current issue of a run, for the engine parts that read the database for it (odds, media,
-// history and hit filters, the odds sorts, the chance estimate): the database of the application
-// folder is opened for the run and closed after it, and CurIssue is set (to the newest stored
-// issue when none is given).
+// history and hit filters, the odds sorts, the chance estimate, the win query): the database of
+// the application folder is opened for the run and closed after it, and CurIssue is set.
 #include <string>
 
 #include "Context.h"
@@ -11,9 +10,10 @@ namespace qzd::cli {
 
 class IssueSession {
 public:
-    // Refuses (UsageError) a text that is no issue number; Failure when the database cannot be
-    // opened or (required) the issue is not stored.
-    IssueSession(Context& ctx, const std::string& issue, bool required);
+    // A given issue must be an issue number (UsageError) stored in the database (Failure, also
+    // when there is no database file). Without one the newest stored issue is current when the
+    // database exists; a home without a database is left without one (none is created).
+    IssueSession(Context& ctx, const std::string& issue);
     ~IssueSession();
     IssueSession(const IssueSession&) = delete;
     IssueSession& operator=(const IssueSession&) = delete;
@@ -23,6 +23,7 @@ public:
 private:
     std::string issue_;
     std::string before_;
+    bool opened_ = false;
 };
 
 }  // namespace qzd::cli

@@ -6,8 +6,7 @@
 #include <sstream>
 
 #include "Command.h"
-#include "data/DataImport.h"
-#include "data/Database.h"
+#include "IssueSession.h"
 #include "data/LotIssue.h"
 #include "main/WinQuery.h"
 #include "main/ResultOps.h"
@@ -77,12 +76,9 @@ private:
     }
 
     void FromIssue(Context& ctx, std::array<int64_t, 3>& prizes) {
-        if (!IsIssueText(issue_)) throw UsageError("not an issue number: \"" + Quote(issue_) + "\"");
-        if (!OpenLotteryDatabase(ctx.AppHome())) throw Failure(dmLottery.LastError());
+        const IssueSession session(ctx, issue_);
         TLotIssueInfo info;
-        const bool found = TLotIssueOne::GetLotIssueInfo(issue_, info);
-        dmLottery.Close();
-        if (!found) throw Failure("对不起，数据库中没有该期的记录：" + Quote(issue_));
+        TLotIssueOne::GetLotIssueInfo(issue_, info);
         prizes = {info.Bonus1, info.Bonus2, info.Bonus3};
         if (draw_.empty() && info.Result.size() >= kPosCount) draw_ = info.Result.substr(0, kPosCount);
     }

@@ -24,7 +24,7 @@ public:
     void Run(Context& ctx) override {
         TChipStream stream;
         LoadResultFile(ctx.Out(), stream, in_);
-        const IssueSession session(ctx, issue_, true);
+        const IssueSession session(ctx, issue_);
         const auto p = JqsCodeChances(TEuroBet::GetJqsBetByIssue(issue_));
         if (!p) throw Failure("对不起，本期没有完整的进球数赔率数据，无法估算命中概率！");
         const double chance = SetChance(*p, stream);

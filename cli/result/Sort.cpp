@@ -35,7 +35,7 @@ protected:
         // issue without odds, and the answer (--yes/--no) cannot supply them here.
         std::optional<IssueSession> session;
         if (byOdds && !issue_.empty()) {
-            session.emplace(ctx, issue_, true);
+            session.emplace(ctx, issue_);
             InstallOddsSortHooks();
         } else if (byOdds && !odds_.empty()) {
             if (!FileExists(odds_)) throw Failure(std::string(kMsgResultFileMissing) + Quote(odds_));

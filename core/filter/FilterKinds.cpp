@@ -6,6 +6,7 @@
 #include "filter/FilterFactory.h"
 #include "filter/GroupFilter.h"
 #include "filter/OddsFilter.h"
+#include "filter/HistMediaKinds.h"
 
 namespace qzd {
 
@@ -14,6 +15,7 @@ void RegisterBuiltinFilterKinds(TFilterKindTable& table) {
     RegisterGroupFilterKinds(table);
     RegisterAdvPatternFilterKinds(table);
     RegisterOddsFilterKinds(table);
+    RegisterHistMediaFilterKinds(table);
 }
 
 }  // namespace qzd

@@ -1042,13 +1042,13 @@ void TfrmMain::RunTotalErrAssistant() {
     cbxTotalErr2->setCurrentText(range.mid(tilde + 1).trimmed());
 }
 
-bool TfrmMain::FilterExecutePrepare(std::string& msg) {
+bool TfrmMain::FilterExecutePrepare(std::string& msg, const std::function<bool()>& buildSet) {
     msg.clear();
     if (!HasResult()) {
         msg = kMsgFltNoResult;
         return false;
     }
-    if (!CreateAllFilter()) {
+    if (!(buildSet ? buildSet() : CreateAllFilter())) {
         msg = kMsgFltCreateFailed;
         return false;
     }
@@ -1066,14 +1066,14 @@ bool TfrmMain::FilterExecutePrepare(std::string& msg) {
     return true;
 }
 
-void TfrmMain::FilterExecute() {
+void TfrmMain::FilterExecute(const std::function<bool()>& buildSet) {
     if (TfrmProgress::Running()) return;
     TfrmProgress* p = TfrmProgress::frmProgress();
     bool cancelled = false;
     TFilterRunHooks hooks;
-    hooks.Prepare = [this](std::string& msg) {
+    hooks.Prepare = [this, &buildSet](std::string& msg) {
         bool ok = false;
-        RunOnUi([&] { ok = FilterExecutePrepare(msg); });
+        RunOnUi([&] { ok = FilterExecutePrepare(msg, buildSet); });
         return ok;
     };
     hooks.UndoRecord = [this] { RunOnUi([this] { actUndo->setEnabled(UnDoList->DoRecord()); }); };

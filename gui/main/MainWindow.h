@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // The main window: the three stages of a bet in three columns — ① the compound bet and the bet
 // mode, ② the filter conditions, ③ the result set — with the commands that run on them.
 #include <QAction>
@@ -63,8 +64,9 @@ public:
 
     // --- stage ②
     bool CreateAllFilter();
-    bool FilterExecutePrepare(std::string& msg);
-    void FilterExecute();
+    // buildSet, when given, fills the filter set instead of the rows (the batch media page does).
+    bool FilterExecutePrepare(std::string& msg, const std::function<bool()>& buildSet = {});
+    void FilterExecute(const std::function<bool()>& buildSet = {});
     void ClearFilter(bool ask);
     // "≤总容错≤" / 总容错助手: the tolerance assistant over the whole filter set.
     void TotalErrAssistant();
