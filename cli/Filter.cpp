@@ -11,7 +11,6 @@
 // on, with every filter of the set taking part. A filter whose conditions do not parse asks
 // " 过滤条件设置错误，忽略并继续吗？", answered by --yes / --no.
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 

@@ -1,12 +1,7 @@
 #include "FilterRun.h"
 
-#include <filesystem>
-
-#include "data/Database.h"
 #include "filter/FilterFactory.h"
-#include "filter/HistData.h"
 #include "model/ChipStream.h"
-#include "model/LotteryGlobals.h"
 #include "shell/Encoding.h"
 
 namespace qzd::cli {
