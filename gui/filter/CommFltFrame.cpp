@@ -1,10 +1,12 @@
 #include "filter/CommFltFrame.h"
 
 #include <QGridLayout>
+#include <QMouseEvent>
 #include <QPushButton>
 
 #include "filter/BatFltSetForm.h"
 #include "filter/FilterFactory.h"
+#include "filter/FltPickers.h"
 #include "shell/MsgBox.h"
 
 namespace qzd::gui {
@@ -49,7 +51,14 @@ TfrmCommFltBase::TfrmCommFltBase(QWidget* parent) : QWidget(parent) {
         lblCommFlt[i] = new QLabel(Q(d.Label));
         lblCommFlt[i]->setObjectName("lblCommFlt" + n);
         lblCommFlt[i]->setAlignment(Qt::AlignCenter);
-        lblCommFlt[i]->setToolTip(Q(d.Name));
+        // The label is the way into the indicator's history, so it looks and reads like a link.
+        if (FltAssistantAvailable()) {
+            lblCommFlt[i]->setCursor(Qt::PointingHandCursor);
+            lblCommFlt[i]->setToolTip(Q(d.Name) + QStringLiteral("：单击打开过滤助手"));
+            lblCommFlt[i]->installEventFilter(this);
+        } else {
+            lblCommFlt[i]->setToolTip(Q(d.Name));
+        }
         chkCanErr[i] = new QCheckBox(QStringLiteral("容错"));
         chkCanErr[i]->setObjectName("chkCanErr" + n);
         g->addWidget(chkComm[i], i + 1, 0);
@@ -90,6 +99,31 @@ void TfrmCommFltBase::BatAssistant() {
     SetFilter(text);
     emit changed();
     ShowMsg(Q(BatAidDoneText(n)), this);
+}
+
+bool TfrmCommFltBase::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        for (int i = 0; i < kCommRowCount; ++i)
+            if (watched == lblCommFlt[i]) {
+                RowAssistant(i);
+                return true;
+            }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TfrmCommFltBase::RowAssistant(int i) {
+    int low = 0, high = 0;
+    const QString indicator = Q(CommRowDefs()[i].Name);
+    if (!AskFltAssistant(this, QString::fromUtf8(kCommFltName), indicator, low, high)) return false;
+    // A bound outside the row's list is left as it was rather than replaced by a neighbour.
+    const int lo = cbxMin[i]->findText(QString::number(low));
+    const int hi = cbxMax[i]->findText(QString::number(high));
+    if (lo < 0 || hi < 0) return false;
+    cbxMin[i]->setCurrentIndex(lo);
+    cbxMax[i]->setCurrentIndex(hi);
+    return true;
 }
 
 void TfrmCommFltBase::RefreshRow(int i) {

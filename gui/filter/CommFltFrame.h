@@ -33,6 +33,9 @@ public:
     void ToggleCanErr();
     // "↓批量过滤助手": the bounds of the checked rows fitted to the aide's lines.
     void BatAssistant();
+    // A click on row i's label: 过滤助手 on that indicator's history; a range taken back is
+    // selected in the row's bounds. False when nothing came back.
+    bool RowAssistant(int i);
 
     std::array<QCheckBox*, kCommRowCount> chkComm{};
     std::array<QComboBox*, kCommRowCount> cbxMin{};
@@ -42,6 +45,9 @@ public:
 
 signals:
     void changed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void RefreshRow(int i);
