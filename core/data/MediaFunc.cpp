@@ -30,47 +30,65 @@ int TMediaFunc::CalcShot(const std::string& commend, const std::string& result) 
     return n;
 }
 
-int TMediaFunc::UpdateNullMTStat(IProgress* progress) {
-    if (!dmLottery.Connected()) return 0;
-    IProgress& pr = progress ? *progress : NullProgress();
-    TCancelScope scope(dmLottery, pr);
+namespace {
+struct TTipHits {
+    std::string Issue, Name;
+    int64_t Hits;
+};
+
+// The tips without a hit count yet (NULL or 0) whose count against their own issue's draw differs
+// from the stored one. A tip with no hit keeps 0 and is left alone, so a run that finds nothing new
+// writes nothing. Walked in one joined query: the per-issue lookups cost more than the scoring.
+// False when the walk was cancelled.
+bool ChangedNullHits(IProgress& pr, std::vector<TTipHits>& out) {
     struct Row {
-        std::string Issue, Name, Commend;
+        std::string Issue, Name, Commend, Result;
+        bool HasStored;
+        int64_t Stored;
     };
     std::vector<Row> rows;
     dmLottery.ForEach(
-        "SELECT LotIssue, MediaName, Commend FROM FL_MediaCommend WHERE (MatchNum IS NULL) OR (MatchNum <= 0) "
-        "ORDER BY LotIssue",
+        "SELECT m.LotIssue, m.MediaName, m.Commend, m.MatchNum, "
+        "(SELECT i.Result FROM FL_Issue i WHERE i.LotIssue=m.LotIssue LIMIT 1) "
+        "FROM FL_MediaCommend m WHERE (m.MatchNum IS NULL) OR (m.MatchNum <= 0) ORDER BY m.LotIssue",
         {}, [&](const DbRow& r) {
-            rows.push_back({r.Str(0), r.Str(1), r.Str(2)});
+            rows.push_back({r.Str(0), r.Str(1), r.Str(2), r.Str(4), !r.IsNull(3), r.Int(3)});
             return true;
         });
     pr.SetLabel("正在进行历史媒体数据统计，请稍等 ...");
     pr.SetMax(static_cast<int64_t>(rows.size()));
     pr.SetPos(0);
-    dmLottery.BeginTrans();
-    if (pr.IsCancelled()) {  // also when the walk above was cut short
-        dmLottery.RollbackTrans();
-        return -1;
-    }
-    std::string lastIssue, result;
-    bool haveIssue = false;
-    int written = 0;
+    if (pr.IsCancelled()) return false;  // also when the walk above was cut short
     int64_t pos = 0;
     for (const Row& row : rows) {
-        if (!haveIssue || row.Issue != lastIssue) {
-            // The issue's own draw only: a tip of an issue without a draw has no hit count yet.
-            result = Trim(dmLottery.GetFirstValStr("SELECT Result FROM FL_Issue WHERE LotIssue=?", "", {row.Issue}));
-            lastIssue = row.Issue;
-            haveIssue = true;
-        }
+        // The issue's own draw only: a tip of an issue without a draw has no hit count yet.
+        const std::string result = Trim(row.Result);
         if (Utf8Length(result) > 7) {
-            if (dmLottery.ExecuteUpdate("UPDATE FL_MediaCommend SET MatchNum=? WHERE LotIssue=? AND MediaName=?",
-                                        {static_cast<int64_t>(CalcShot(row.Commend, result)), row.Issue, row.Name}))
-                ++written;
+            const int64_t hits = TMediaFunc::CalcShot(row.Commend, result);
+            if (!row.HasStored || row.Stored != hits) out.push_back({row.Issue, row.Name, hits});
         }
         pr.SetPos(++pos);
         if ((pos & 255) == 0) pr.ProcessMessages();
+        if (pr.IsCancelled()) return false;
+    }
+    return true;
+}
+}  // namespace
+
+int TMediaFunc::UpdateNullMTStat(IProgress* progress) {
+    if (!dmLottery.Connected()) return 0;
+    IProgress& pr = progress ? *progress : NullProgress();
+    TCancelScope scope(dmLottery, pr);
+    std::vector<TTipHits> changed;
+    if (!ChangedNullHits(pr, changed)) return -1;
+    // No transaction (and no sync to disk) when there is nothing to write.
+    if (changed.empty()) return 0;
+    dmLottery.BeginTrans();
+    int written = 0;
+    for (const TTipHits& t : changed) {
+        if (dmLottery.ExecuteUpdate("UPDATE FL_MediaCommend SET MatchNum=? WHERE LotIssue=? AND MediaName=?",
+                                    {t.Hits, t.Issue, t.Name}))
+            ++written;
         if (pr.IsCancelled()) {
             dmLottery.RollbackTrans();
             return -1;

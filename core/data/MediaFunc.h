@@ -13,8 +13,9 @@ public:
     // Hit count of a tip against a draw result: positions whose code set holds the drawn code.
     static int CalcShot(const std::string& commend, const std::string& result);
     // Hit counts (MatchNum) of the tips of drawn issues: UpdateNullMTStat fills the tips still
-    // without one (NULL or 0); UpdateAllMTStat recomputes every tip. Number of rows written;
-    // -1 when cancelled (nothing of that run is kept then).
+    // without one (NULL or 0), writing only counts that differ from the stored one, so a run that
+    // finds nothing new writes nothing; UpdateAllMTStat recomputes every tip. Number of rows
+    // written; -1 when cancelled (nothing of that run is kept then).
     static int UpdateNullMTStat(IProgress* progress = nullptr);
     static int UpdateAllMTStat(IProgress* progress = nullptr);
     // Distinct media names in alphabetical order, one per line (CR LF).

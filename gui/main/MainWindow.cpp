@@ -383,6 +383,8 @@ void TfrmMain::BuildMenus() {
     mnuResult->addAction(pending(QStringLiteral("过滤回收"), "actFltCallback"));
     mnuResult->addAction(pending(QStringLiteral("合并投注"), "actResultUnite"));
     mnuResult->addSeparator();
+    mnuResult->addAction(pending(QStringLiteral("投注结果统计"), "actResultCodeStat"));
+    mnuResult->addSeparator();
     mnuResult->addActions({actLoadResult, actSaveResult});
     menuBar()->addMenu(mnuResult)->setText(QStringLiteral("结果(&R)"));
 

@@ -126,6 +126,7 @@ void ShowCodeStat(TfrmMain& main) {
 }
 const TMenuRegistrar regMenu("号码分布统计", ShowCodeStat);
 const TMenuRegistrar regTool("号码分布", ShowCodeStat);
+const TMenuRegistrar regResultPopup("投注结果统计", ShowCodeStat);
 }  // namespace
 
 }  // namespace qzd::gui

@@ -69,7 +69,7 @@ bool TfrmStat310::Run(const std::vector<std::string>& bets, QWidget* parent, std
 namespace {
 // For the windows that hold lists of compound bets (the super media filter): Text in = the bets, one
 // per line; Text out = the first, second and third choice lines, one per line.
-const TNamedActionRegistrar regStat310("Stat310", [](TActionArgs& args) {
+const TNamedActionRegistrar regStat310(kActStat310, [](TActionArgs& args) {
     std::vector<std::string> bets;
     for (const QString& line : args.Text.split('\n')) bets.push_back(S(line.trimmed()));
     std::array<std::string, 3> choices;

@@ -18,6 +18,7 @@
 #include "model/LotteryGlobals.h"
 #include "shell/FormBase.h"
 #include "shell/TextFile.h"
+#include "stat/CodeStatForm.h"
 
 using qzd::gui::TfrmMain;
 
@@ -156,6 +157,30 @@ private slots:
         QVERIFY(w.mnuResult->isVisible());
         QCOMPARE(w.lstResult->currentRow(), 1);
         w.mnuResult->hide();
+    }
+
+    // 投注结果统计 from the result list's popup counts the current result set in its own window.
+    void resultPopupOpensTheResultStatistics() {
+        TfrmMain w;
+        w.show();
+        FillLines(3);
+        w.AssignResult(1, true);
+        QVERIFY(w.ResultPopup(0, w.mapToGlobal(QPoint(10, 10))));
+        auto* entry = w.findChild<QAction*>("actResultCodeStat");
+        QVERIFY(entry);
+        QVERIFY(w.mnuResult->actions().contains(entry));
+        QCOMPARE(entry->text(), QStringLiteral("投注结果统计"));
+        QVERIFY(entry->isEnabled());
+        w.mnuResult->hide();
+        entry->trigger();
+        auto* stat = w.findChild<qzd::gui::TfrmCodeStat*>("frmCodeStat");
+        QVERIFY(stat);
+        QVERIFY(stat->isVisible());
+        // Three lines that differ in one place only: that place splits them, the others hold all three.
+        const QString list = stat->ListText();
+        QVERIFY2(list.contains(QStringLiteral("3 (100.00%)")), qPrintable(list));
+        QVERIFY2(list.contains(QStringLiteral("1 (33.33%)")), qPrintable(list));
+        stat->close();
     }
 
     void selectButtonTogglesThePageFromItsFirstBox() {

@@ -11,6 +11,7 @@
 #include "data/SampleData.h"
 #include "filter/FltErrAssistant.h"
 #include "main/FeatureHooks.h"
+#include "odds/OddsFltForms.h"
 #include "stat/ChipAssistantForm.h"
 #include "stat/CodeStatForm.h"
 #include "stat/FltAssistantForm.h"
@@ -104,6 +105,41 @@ private slots:
         QVERIFY(!(*act)(args));
     }
 
+    // 历史统计 of the goal-count and score odds windows: the assistant walks the stored odds for
+    // the chosen measure and places, and the range it returns lands in the bounds.
+    void oddsWindowsHistoryButtonFillsTheBounds() {
+        TfrmFltJqsBet jqs;
+        TfrmFltScoreBet score;
+        struct Case {
+            TfrmFltOddsMeasure* W;
+            int Measure;
+            const char* Sel;
+        };
+        const Case cases[] = {{&jqs, 0, "YYnnnnnn"}, {&jqs, 1, "nnnnYYYY"}, {&jqs, 2, "YnYnYnYn"},
+                              {&score, 0, "YYnn"}, {&score, 1, "nYnY"}, {&score, 2, "YYYY"}};
+        for (const Case& c : cases) {
+            c.W->cbxMeasure->setCurrentIndex(c.Measure);
+            for (size_t i = 0; i < c.W->chkSel.size(); ++i) c.W->chkSel[i]->setChecked(c.Sel[i] == 'Y');
+            QVERIFY(c.W->btnHisStat->isEnabled());
+            QString item, answer;
+            int points = 0;
+            QTimer::singleShot(0, [&] {
+                auto* a = qobject_cast<TfrmFltAssistant*>(QApplication::activeModalWidget());
+                QVERIFY(a);
+                item = a->lblItem->text();
+                points = a->chtStat->PointCount();
+                answer = a->Answer();
+                a->findChild<QPushButton*>("btnReturn")->click();
+            });
+            c.W->btnHisStat->click();
+            const QString setting = c.W->cbxMeasure->currentText() + ":" + QString::fromLatin1(c.Sel);
+            QVERIFY2(item.contains(setting), qPrintable(item));
+            QVERIFY2(points > 0, qPrintable(setting));
+            QVERIFY2(answer.contains('~'), qPrintable(setting + " " + answer));
+            QCOMPARE(c.W->edtMinVal->text() + "~" + c.W->edtMaxVal->text(), answer);
+        }
+    }
+
     void featureAssistantAnswersTheRate() {
         QTimer::singleShot(0, [] {
             auto* a = qobject_cast<TfrmFltAssistant*>(QApplication::activeModalWidget());
@@ -174,7 +210,7 @@ private slots:
         QCOMPARE(w.lblFirst->text(), QStringLiteral("10300001"));
         QVERIFY(w.chtStat->PointCount() > 0);
         // As a named action for the windows that hold lists of compound bets.
-        const TNamedAction* act = FindNamedAction("Stat310");
+        const TNamedAction* act = FindNamedAction(kActStat310);
         QVERIFY(act);
         QTimer::singleShot(0, [] {
             auto* a = qobject_cast<TfrmStat310*>(QApplication::activeModalWidget());

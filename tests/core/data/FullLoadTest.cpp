@@ -247,9 +247,10 @@ TEST_F(FullLoadTest, IssueLookUps) {
     EXPECT_EQ(TMatch::GetTeamSimpNameByID(teams[0].HostTeamID), "TOTTENHAM");
     EXPECT_EQ(TEuroBet::GetEuroBetByIssue("2010001"), "2.06#3.67#3.03#2.06#3.67#3.03#2.06#3.67#3.03#2.06#3.67#3.03#");
     EXPECT_EQ(TMatch::GetMatchTypes(true, true), "意甲联赛\r\n英超联赛\r\n德甲联赛");
-    // Nothing is left to compute after the load but the tips without a hit, which every run
-    // visits again.
-    EXPECT_EQ(TLotIssue::ReStatNull(), Count("SELECT COUNT(*) FROM FL_MediaCommend WHERE MatchNum=0"));
+    // Nothing is left to compute after the load: the tips without a hit are visited again but
+    // their 0 stands, so nothing is written.
+    ASSERT_GT(Count("SELECT COUNT(*) FROM FL_MediaCommend WHERE MatchNum=0"), 0);
+    EXPECT_EQ(TLotIssue::ReStatNull(), 0);
 }
 
 // A progress sink that cancels as soon as the load reaches the kind whose label holds `at`.

@@ -5,6 +5,8 @@
 #include "data/LotIssue.h"
 #include "data/MediaFunc.h"
 
+#include <sqlcipher/sqlite3.h>
+
 namespace qzd::test {
 namespace {
 
@@ -191,8 +193,16 @@ TEST_F(LotIssueTest, MediaTipsAndHitCounts) {
             "SELECT ifnull(MatchNum, 'n') FROM FL_MediaCommend ORDER BY LotIssue, MediaName", ",", false);
     };
     EXPECT_EQ(hits(), "0,8,n,8,n");
-    // A tip with no hit is visited again by every run; the undrawn one stays empty.
-    EXPECT_EQ(TMediaFunc::UpdateNullMTStat(), 1);
+    // A tip with no hit is looked at again by every run, but its 0 stands: nothing is written.
+    const int before = sqlite3_total_changes(dmLottery.Handle());
+    EXPECT_EQ(TMediaFunc::UpdateNullMTStat(), 0);
+    EXPECT_EQ(sqlite3_total_changes(dmLottery.Handle()), before);
+    EXPECT_EQ(hits(), "0,8,n,8,n");
+    // A stored 0 or negative count that is wrong is written again.
+    Exec("UPDATE FL_MediaCommend SET MatchNum=0 WHERE LotIssue='2020001' AND MediaName='B'");
+    Exec("UPDATE FL_MediaCommend SET MatchNum=-3 WHERE LotIssue='2020001' AND MediaName='A'");
+    EXPECT_EQ(TMediaFunc::UpdateNullMTStat(), 2);
+    EXPECT_EQ(hits(), "0,8,n,8,n");
     EXPECT_EQ(TMediaFunc::UpdateAllMTStat(), 3);
     EXPECT_EQ(hits(), "0,8,n,8,n");
     EXPECT_EQ(TMediaFunc::GetAllMTName(), "A\r\nB");

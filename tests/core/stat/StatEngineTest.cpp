@@ -8,14 +8,18 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <sstream>
 
 #include "core/data/DataTestUtil.h"
 #include "data/Database.h"
 #include "data/SampleData.h"
+#include "stat/FltAssistantStat.h"
 #include "stat/LeagueStat.h"
 #include "stat/MediaStat.h"
 #include "stat/StatTables.h"
 #include "stat/StatWalk.h"
+
+#include <sqlcipher/sqlite3.h>
 
 namespace qzd {
 namespace {
@@ -137,6 +141,10 @@ TEST_F(SampleStatTest, AverageHitsAndTipSharesUseTheStoredTips) {
     const TStatSeries again = Run(632, "");
     ASSERT_FALSE(again.Empty());
     EXPECT_EQ(again.Points.front().Value, p.Value);
+    // Once every count is known, the item reads the history without writing to it.
+    const int changes = sqlite3_total_changes(dmLottery.Handle());
+    EXPECT_EQ(Run(632, "").Points.size(), again.Points.size());
+    EXPECT_EQ(sqlite3_total_changes(dmLottery.Handle()), changes);
     // Every hit count selected: every tip counts, 100 %.
     for (const auto& q : Run(802, "YYYYYYYYY").Points) EXPECT_EQ(q.Value, 100 * kFixedOne) << q.Issue;
     for (const auto& q : Run(801, "YYYYYYYYY").Points) EXPECT_EQ(q.Value, 100 * kFixedOne) << q.Issue;
@@ -149,6 +157,72 @@ TEST_F(SampleStatTest, OddsItemsGiveValuesAboveZero) {
         EXPECT_GT(s.Min, 0) << param;
         const TStatSeries g = Run(648, std::string(param).replace(std::string(param).find("YYYY"), 4, "YYYYYYYY"));
         EXPECT_FALSE(g.Empty()) << param;
+    }
+}
+
+// The odds of the drawn codes at the selected places of one issue, read here from the stored texts:
+// goal-count odds "a,b,c,d" per position (the drawn code picks one), correct-score odds
+// "h:a-odds,..." per match (the two drawn codes of the match pick one).
+std::vector<double> DrawnOdds(bool score, const std::string& stored, const std::string& result, const std::string& sel) {
+    std::vector<std::string> groups;
+    std::stringstream in(stored);
+    for (std::string g; std::getline(in, g, ';');) groups.push_back(g);
+    std::vector<double> out;
+    for (size_t i = 0; i < sel.size(); ++i) {
+        if (sel[i] != 'Y') continue;
+        std::stringstream vals(groups.at(i));
+        std::vector<std::string> v;
+        for (std::string e; std::getline(vals, e, ',');) v.push_back(e);
+        if (!score) {
+            out.push_back(std::stod(v.at(static_cast<size_t>(result[i] - '0'))));
+            continue;
+        }
+        const std::string key = std::string(1, result[2 * i]) + ":" + result[2 * i + 1] + "-";
+        const auto it = std::find_if(v.begin(), v.end(), [&](const std::string& e) { return e.rfind(key, 0) == 0; });
+        out.push_back(it == v.end() ? 0.0 : std::stod(it->substr(4)));
+    }
+    return out;
+}
+
+// What the odds windows' 历史统计 asks of the filter assistant: the filter's own name and
+// "measure:selection", for the sum, product and mean of the drawn codes' stored odds.
+TEST_F(SampleStatTest, OddsWindowsAssistantWalksTheStoredOdds) {
+    struct Case {
+        const char* Name;
+        bool Score;
+        const char* Column;
+        const char* Sel;
+    };
+    const Case cases[] = {{"进球数赔率过滤", false, "BetJqs", "YYnnnnnn"},
+                          {"进球数赔率过滤", false, "BetJqs", "nYnYnYnY"},
+                          {"波胆赔率过滤", true, "BetScore", "YnYn"},
+                          {"波胆赔率过滤", true, "BetScore", "YYYY"}};
+    const auto draws = Draws(kLow, kHigh);
+    for (const Case& c : cases) {
+        std::map<std::string, std::string> odds;
+        dmLottery.ForEach(std::string("SELECT LotIssue, ") + c.Column + " FROM FL_Bet310 WHERE LotIssue BETWEEN ? AND ?",
+                          {kLow, kHigh}, [&](const DbRow& r) {
+                              odds[r.Str(0)] = r.Str(1);
+                              return true;
+                          });
+        for (const std::string measure : {"赔率和", "赔率积", "赔率均值"}) {
+            const std::string setting = measure + ":" + c.Sel;
+            const TFltAssistResult r = FltAssistantStat(c.Name, setting, kLow, kHigh, TStatView::Trend);
+            ASSERT_TRUE(r.Ok) << c.Name << " " << setting << " " << r.Message;
+            EXPECT_EQ(r.Kind, c.Score ? 647 : 648);
+            // Every draw of the sample has its odds.
+            ASSERT_EQ(r.Series.Points.size(), draws.size()) << c.Name << " " << setting;
+            for (const auto& p : r.Series.Points) {
+                const std::vector<double> v = DrawnOdds(c.Score, odds.at(p.Issue), draws.at(p.Issue), c.Sel);
+                double want = measure == "赔率积" ? 1 : 0;
+                for (double x : v) want = measure == "赔率积" ? want * x : want + x;
+                if (measure == "赔率均值") want /= static_cast<double>(v.size());
+                // Products are rounded at every step in fixed point: allow for that.
+                EXPECT_NEAR(static_cast<double>(p.Value) / kFixedOne, want, 1e-4 + want * 1e-5)
+                    << c.Name << " " << setting << " " << p.Issue;
+            }
+            EXPECT_NE(r.Answer.find('~'), std::string::npos);
+        }
     }
 }
 
