@@ -25,6 +25,7 @@
 #include "media/HistForms.h"
 #include "media/SupFltShotSet.h"
 #include "model/LotteryGlobals.h"
+#include "stat/MTStatForm.h"
 #include "shell/Encoding.h"
 #include "shell/MsgBox.h"
 #include "shell/TextFile.h"
@@ -168,6 +169,8 @@ void TfrmFltSupMedia::BuildButtons() {
              const QString n = SelectMod(Q(MtSetFileName), this);
              if (!n.isEmpty()) ImportTemplate(n);
          }},
+        {"媒体号码统计", "btnMtCodeStat", [this] { MediaCodeStat(); }},
+        {"媒体数据统计分析", "btnMtStat", [this] { ShowMediaStat(); }},
     };
     for (size_t i = 0; i < defs.size(); ++i) {
         auto* b = Button(QString::fromUtf8(defs[i].Text), defs[i].Name);
@@ -175,6 +178,7 @@ void TfrmFltSupMedia::BuildButtons() {
         grid->addWidget(b, static_cast<int>(i / 8), static_cast<int>(i % 8));
     }
     static_cast<QVBoxLayout*>(pnlMain->layout())->addLayout(grid);
+    findChild<QPushButton*>("btnMtCodeStat")->setEnabled(FindNamedAction(QString::fromUtf8(kActStat310)) != nullptr);
 }
 
 void TfrmFltSupMedia::BuildBatchPage() {
@@ -337,6 +341,36 @@ bool TfrmFltSupMedia::ValidateLines() {
     }
     ShowMsg(Q(kMsgSupMediaValid), this);
     return true;
+}
+
+int TfrmFltSupMedia::MediaCodeStat() {
+    if (lstFilter->count() == 0) {
+        ShowWarn(QStringLiteral("对不起，请先设置媒体推荐复式！"), this);
+        return 0;
+    }
+    const TNamedAction* act = FindNamedAction(QString::fromUtf8(kActStat310));
+    if (!act) return 0;
+    auto lines = Lines();
+    QStringList tips;
+    for (const auto& l : lines) tips << Q(Trim(TSupMediaEdit::Fields(l)[2]));
+    TActionArgs args;
+    args.Parent = this;
+    args.Name = QStringLiteral("媒体推荐复式号码统计");
+    args.Text = tips.join('\n');
+    if (!(*act)(args)) return 0;
+    const QStringList choices = args.Text.split('\n');
+    static const char* kNames[3] = {"媒体首选", "媒体次选", "媒体三选"};
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(TSupMTFilter::MakeLine(true, kNames[i], S(choices.value(i)), ComboValue(cbxMin), ComboValue(cbxMax),
+                                               ComboValue(cbxMin2), ComboValue(cbxMax2), false));
+    SetLines(lines);
+    return 3;
+}
+
+void TfrmFltSupMedia::ShowMediaStat() {
+    if (TfrmMain* main = media::MainWindow(); main && !main->RequireDatabase()) return;
+    if (!dmLottery.Connected()) return;
+    TfrmMTStat::ShowSingle(this);
 }
 
 TSupMediaRanges EditorRanges(const TfrmFltSupMedia& w) {

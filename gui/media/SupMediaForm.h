@@ -44,6 +44,11 @@ public:
     // 批量条件设置 (all lines or the selected ones) and 正确度批量条件设置; answer the lines changed.
     int ApplyShotSet(const std::vector<TShotSetRow>& rows, bool allLines);
     int ApplyShotRate(const std::string& reference, int64_t below, int64_t above);
+    // 媒体号码统计: the tips to the 310 statistics; its three choices appended as lines (answers 3),
+    // or 0 when refused or cancelled.
+    int MediaCodeStat();
+    // 媒体数据统计分析: the single media statistics window.
+    void ShowMediaStat();
     // Batch page.
     TMediaBatch Batch() const;
     void SetBatch(const TMediaBatch& batch);
