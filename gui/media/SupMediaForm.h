@@ -65,6 +65,10 @@ public:
     QComboBox* cbxMax2 = nullptr;
     QRadioButton* rdbKeep = nullptr;
     QRadioButton* rdbDelete = nullptr;
+    // 普通模式 / 批量修改: in the second, a change of an editor field rewrites that field in every
+    // selected line.
+    QRadioButton* rdbEditMod = nullptr;
+    QRadioButton* rdbModifyMod = nullptr;
     QListWidget* lstFiles = nullptr;
     QCheckBox* chkTotalErr = nullptr;
     QSpinBox* edtTotalMin = nullptr;
@@ -76,6 +80,10 @@ private:
     void BuildEditor();
     void BuildButtons();
     void BuildBatchPage();
+    void ConnectBatchModify();
+    // 批量修改: answers the lines changed (0 in 普通模式 or while a line is being shown).
+    int ModifySelected(TSupField field, const std::string& value);
+    bool showingLine_ = false;
 };
 
 // 批量超媒过滤校验: the verdict of the batch for lines typed or taken from a draw.
