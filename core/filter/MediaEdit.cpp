@@ -26,6 +26,36 @@ std::vector<std::string> TSupMediaEdit::Fields(const std::string& line) {
     return f;
 }
 
+int TSupMediaEdit::SetField(std::vector<std::string>& lines, const std::vector<size_t>& indexes, TSupField field,
+                            const std::string& value) {
+    int changed = 0;
+    for (size_t i : indexes) {
+        if (i >= lines.size()) continue;
+        auto f = Fields(lines[i]);
+        switch (field) {
+        case TSupField::Name: f[1] = value; break;
+        case TSupField::Tip: f[2] = value; break;
+        case TSupField::Action: f[5] = value; break;
+        default: {
+            // A range is low "-" high; only the named end changes.
+            std::string& range = f[field == TSupField::Low || field == TSupField::High ? 3 : 4];
+            const size_t dash = range.find('-', 1);
+            std::string low = range.substr(0, dash);
+            std::string high = dash == std::string::npos ? "" : range.substr(dash + 1);
+            (field == TSupField::Low || field == TSupField::Low2 ? low : high) = value;
+            range = low + "-" + high;
+            break;
+        }
+        }
+        const std::string line = Join(f);
+        if (line != lines[i]) {
+            lines[i] = line;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 std::string TSupMediaEdit::Join(const std::vector<std::string>& f) {
     std::string out;
     for (size_t i = 0; i < f.size(); ++i) out += (i ? "|" : "") + f[i];

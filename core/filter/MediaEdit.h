@@ -26,8 +26,16 @@ struct TShotSetRow {
     std::string ClassText() const { return std::to_string(CountLow) + "-" + std::to_string(CountHigh); }
 };
 
+// The editor fields of a super media line that 批量修改 rewrites.
+enum class TSupField { Name, Tip, Low, High, Low2, High2, Action };
+
 class TSupMediaEdit {
 public:
+    // 批量修改: sets one field of the lines at the indexes (value: the name, the tip, a bound as a
+    // number, or the action text); a changed bound keeps the line's other bound. Answers the lines
+    // whose text changed.
+    static int SetField(std::vector<std::string>& lines, const std::vector<size_t>& indexes, TSupField field,
+                        const std::string& value);
     // "过滤条件验证": "" when every tip is a valid compound bet and no later line repeats a name and
     // tip; otherwise the message, with bad receiving the 0-based line.
     static std::string Validate(const std::vector<std::string>& lines, int& bad);

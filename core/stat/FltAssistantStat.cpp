@@ -52,8 +52,12 @@ TFltAssistResult FltAssistantStat(const std::string& name, const std::string& se
         if (!drawn.empty()) r.Low = drawn.front();
         const std::string kindText = param.substr(0, 2);
         const int kind = kindText == "TC" ? 1 : kindText == "DC" ? 2 : 0;
+        // The pair window writes the kind and the names apart with a ':' ("TD:A|B"); older
+        // settings run them together ("TDA|B"). Both name the same pair.
+        std::string names = param.size() > 2 ? param.substr(2) : "";
+        if (!names.empty() && names.front() == ':') names.erase(0, 1);
         std::string a, b;
-        SplitBar(param.size() > 2 ? param.substr(2) : "", a, b);
+        SplitBar(names, a, b);
         r.Series = CreateMtSameHitZST(a, b, kind, r.Low, high);
         break;
     }

@@ -64,6 +64,6 @@ struct TNamedActionRegistrar {
 // Keys of the named actions the program knows; a caller disables its button while none is set.
 inline constexpr const char* kActFltAssistant = "FltAssistant";        // 过滤助手: Name, Text = condition line -> Text = range
 inline constexpr const char* kActOddsSortPrepare = "OddsSortPrepare";  // before sort kinds 23..30: Kind
-inline constexpr const char* kActStat310 = "Stat310";  // 复式310统计: Text = compound bets, one a line -> Text = the three choice lines
+inline constexpr const char* kActStat310 = "Stat310";  // 复式310统计: Text = compound bets, one a line; Name = caption -> Text = the three choice lines
 
 }  // namespace qzd::gui

@@ -9,6 +9,7 @@
 #include "chip/ChipFrames.h"
 #include "filter/AdvHelpers.h"
 #include "filter/ExecuteFilter.h"
+#include "filter/FltPickers.h"
 #include "filter/HistFzfbFilter.h"
 #include "filter/HistInheritFilters.h"
 #include "filter/HistShotFilters.h"
@@ -44,6 +45,15 @@ TfrmFltShotAvg::TfrmFltShotAvg(QWidget* parent) : TfrmSupFltBase(QStringLiteral(
     g->addWidget(edtMinVal, 1, 0);
     g->addWidget(new QLabel(QStringLiteral("≤平均命中场数≤")), 1, 1);
     g->addWidget(edtMaxVal, 1, 2);
+    // The statistics chart the average hits of the stored tips per issue; their range is the proposal.
+    auto* btnAssist = media::AssistantButton(QStringLiteral("过滤助手"), "btnFltAssistant");
+    g->addWidget(btnAssist, 1, 3);
+    connect(btnAssist, &QPushButton::clicked, this, [this] {
+        const QStringList r = media::AskAssistantText(this, FilterName, {}).split('~');
+        if (r.size() != 2) return;
+        edtMinVal->setText(r[0].trimmed());
+        edtMaxVal->setText(r[1].trimmed());
+    });
 }
 
 QString TfrmFltShotAvg::GetOneFilter() {
@@ -124,9 +134,22 @@ TfrmFltCodeInherit::TfrmFltCodeInherit(QWidget* parent) : TfrmHisIssueBase(QStri
     g->addWidget(cbxMin, 3, 0);
     g->addWidget(new QLabel(QStringLiteral("≤命中场数≤")), 3, 1);
     g->addWidget(cbxMax, 3, 2);
+    auto* btnAssist = media::AssistantButton(QStringLiteral("过滤助手"), "btnFltAssistant");
+    g->addWidget(btnAssist, 3, 3);
     g->setRowStretch(4, 1);
     connect(cbxIssue, &QComboBox::currentIndexChanged, this, [this] { lblPattern->setText(Q(ChosenDraw())); });
+    connect(btnAssist, &QPushButton::clicked, this, [this] {
+        int low = 0, high = 0;
+        if (!AskFltAssistant(this, FilterName, GetHisStatStr(), low, high)) return;
+        SetComboValue(cbxMin, low);
+        SetComboValue(cbxMax, high);
+    });
     lblPattern->setText(Q(ChosenDraw()));
+}
+
+QString TfrmFltCodeInherit::GetHisStatStr() {
+    const auto& kind = TCodeInheritFilter::Kinds()[std::max(0, cbxKind->currentIndex())];
+    return QString::fromUtf8(kind.Letters) + QString::number(std::max(0, cbxIssue->currentIndex()));
 }
 
 QString TfrmFltCodeInherit::GetOneFilter() {
@@ -169,6 +192,11 @@ TfrmFltHisItem::TfrmFltHisItem(QWidget* parent) : TfrmHisIssueBase(QStringLitera
     g->addWidget(cbxItem, 2, 1);
     auto* btnAll = Button(QStringLiteral("全部 =>"), "btnAddAll");
     g->addWidget(btnAll, 3, 1);
+    // The indicator's trend over the history; it only informs, no range comes back.
+    auto* btnHisStat = media::AssistantButton(QStringLiteral("历史走势"), "btnHisStat");
+    g->addWidget(btnHisStat, 3, 2);
+    connect(btnHisStat, &QPushButton::clicked, this,
+            [this] { media::AskAssistantText(this, FilterName, cbxItem->currentText()); });
     g->setRowStretch(4, 1);
     connect(cbxIssue, &QComboBox::currentIndexChanged, this, [this] { lblPattern->setText(Q(ChosenDraw())); });
     connect(btnAll, &QPushButton::clicked, this, [this] { AddAllIndicators(); });

@@ -47,6 +47,8 @@ public:
     explicit TfrmFltCodeInherit(QWidget* parent = nullptr);
     QString GetOneFilter() override;
     void SetOneFilter(const QString& line) override;
+    // 过滤助手's setting: the kind letters and the generation number.
+    QString GetHisStatStr() override;
 
     QComboBox* cbxKind = nullptr;
     QComboBox* cbxMin = nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "filter/FilterBase.h"
+#include "main/FeatureHooks.h"
 #include "main/MainWindow.h"
 #include "shell/MsgBox.h"
 
@@ -46,6 +47,26 @@ bool OpenKindWindow(TFilter& f, QWidget* parent) {
     if (w.exec() != QDialog::Accepted) return false;
     f.FilterStr = S(w.GetFilter());
     return true;
+}
+
+// A button that asks the history statistics (过滤助手); disabled while no statistics window is linked in.
+inline QPushButton* AssistantButton(const QString& text, const char* name) {
+    auto* b = Button(text, name);
+    b->setEnabled(FindNamedAction(QString::fromUtf8(kActFltAssistant)) != nullptr);
+    return b;
+}
+
+// Asks the history statistics of a filter and its statistics setting; its answer ("low~high" or
+// another text the statistics set), or "" when it is missing or was cancelled.
+inline QString AskAssistantText(QWidget* parent, const QString& filterName, const QString& setting) {
+    const TNamedAction* act = FindNamedAction(QString::fromUtf8(kActFltAssistant));
+    if (!act) return {};
+    TActionArgs args;
+    args.Main = nullptr;
+    args.Parent = parent;
+    args.Name = filterName;
+    args.Text = setting;
+    return (*act)(args) ? args.Text : QString();
 }
 
 // The main window of the program (nullptr in tests that have none).

@@ -7,6 +7,7 @@
 
 #include "chip/AChipFunc.h"
 #include "filter/AdvHelpers.h"
+#include "filter/FltPickers.h"
 #include "filter/FltText.h"
 #include "filter/MediaFilters.h"
 #include "filter/MediaTemplate.h"
@@ -82,7 +83,9 @@ TfrmMtPairBase::TfrmMtPairBase(const QString& filterName, bool compare, QWidget*
     auto* btnOrder = Button(QStringLiteral("按序添加"), "btnAddOrder");
     auto* btnExportMod = Button(QStringLiteral("导出模板"), "btnExportMod");
     auto* btnApplyMod = Button(QStringLiteral("应用模板"), "btnApplyMod");
-    for (auto* b : {btnAll, btnOrder, btnExportMod, btnApplyMod}) pairButtons->addWidget(b);
+    auto* btnHisStat = media::AssistantButton(QStringLiteral("历史走势"), "btnHisStat");
+    for (auto* b : {btnAll, btnOrder, btnExportMod, btnApplyMod, btnHisStat}) pairButtons->addWidget(b);
+    connect(btnHisStat, &QPushButton::clicked, this, [this] { AskHistoryRange(); });
     g->addLayout(pairButtons, 6, 0, 1, 4);
 
     connect(lstTips, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -242,6 +245,34 @@ void TfrmMtPairBase::SetOneFilter(const QString& line) {
     setRange(ranges.value(0), cbxMin, cbxMax);
     if (compare_) setRange(ranges.value(1), cbxMin2, cbxMax2);
     if (cbxKind) cbxKind->setCurrentIndex(line.startsWith("TC") ? 1 : line.startsWith("DC") ? 2 : 0);
+}
+
+QString TfrmMtPairBase::GetHisStatStr() {
+    const auto tips = Tips();
+    const int a = cbxMediaA->currentIndex(), b = cbxMediaB->currentIndex();
+    if (a < 0 || b < 0 || tips[a].Name.empty() || tips[b].Name.empty()) return {};
+    const QString names = Q(tips[a].Name) + "|" + Q(tips[b].Name);
+    if (compare_) return names;
+    static const char* kKinds[3] = {"TD", "TC", "DC"};
+    return QString::fromUtf8(kKinds[std::max(0, cbxKind->currentIndex())]) + ":" + names;
+}
+
+bool TfrmMtPairBase::AskHistoryRange() {
+    const QString setting = GetHisStatStr();
+    if (setting.isEmpty()) {
+        ShowWarn(QStringLiteral("对不起，请选择需要分析的媒体！"), this);
+        return false;
+    }
+    int low = 0, high = 0;
+    if (!AskFltAssistant(this, FilterName, setting, low, high)) return false;
+    SetComboValue(cbxMin, low);
+    SetComboValue(cbxMax, high);
+    if (compare_) {
+        // The tolerance range is the proposal widened by two steps each way, within the list.
+        cbxMin2->setCurrentIndex(std::max(0, cbxMin->currentIndex() - 2));
+        cbxMax2->setCurrentIndex(std::min(cbxMax2->count() - 1, cbxMax->currentIndex() + 2));
+    }
+    return true;
 }
 
 int TfrmMtPairBase::AddAllPairs() {

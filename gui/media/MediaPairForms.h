@@ -31,6 +31,10 @@ public:
     int AddPairsInOrder();
     bool ExportTemplate(const QString& name);
     bool ApplyTemplate(const QString& name);
+    // The history button: the pair (and kind) the statistics chart, "" when a name is missing.
+    QString GetHisStatStr() override;
+    // Asks the statistics for the chosen pair and takes its range; false when refused or cancelled.
+    bool AskHistoryRange();
 
     QListWidget* lstTips = nullptr;
     QLabel* lblTipIndex = nullptr;

@@ -1,6 +1,9 @@
 #include "media/SupMediaForm.h"
 
+#include <QButtonGroup>
+#include <algorithm>
 #include <QFileInfo>
+#include <QScopedValueRollback>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,7 +28,9 @@
 #include "media/HistForms.h"
 #include "media/SupFltShotSet.h"
 #include "model/LotteryGlobals.h"
+#include "stat/MTStatForm.h"
 #include "shell/Encoding.h"
+#include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 #include "shell/TextFile.h"
 
@@ -43,6 +48,8 @@ const QString kImportFilter =
 const QString kFltFilter = QStringLiteral("过滤设置文件(*.flt)|*.flt");
 constexpr const char* kMsgBadLine =
     "对不起，所设置的投注结果错误，请重新设置！\r\n\r\n请按数字格式输入一个单式投注结果，例如：\r\n● 01230123";
+
+constexpr const char* kSupMediaSection = "SupMedia";
 
 std::string IssueOfWindow() { return THistData::CurrentIssue(); }
 
@@ -106,6 +113,52 @@ void TfrmFltSupMedia::BuildEditor() {
     rdbDelete->setObjectName("rdbDelete");
     g->addWidget(rdbKeep, 2, 3);
     g->addWidget(rdbDelete, 3, 3);
+    auto* modes = new QButtonGroup(this);
+    rdbEditMod = new QRadioButton(QStringLiteral("普通模式"));
+    rdbEditMod->setObjectName("rdbEditMod");
+    rdbModifyMod = new QRadioButton(QStringLiteral("批量修改"));
+    rdbModifyMod->setObjectName("rdbModifyMod");
+    modes->addButton(rdbEditMod);
+    modes->addButton(rdbModifyMod);
+    const bool modify = SysIni && SysIni->ReadBool(kSupMediaSection, "rdbModifyMod", false);
+    (modify ? rdbModifyMod : rdbEditMod)->setChecked(true);
+    g->addWidget(rdbEditMod, 2, 4);
+    g->addWidget(rdbModifyMod, 3, 4);
+    connect(rdbModifyMod, &QRadioButton::toggled, this, [this](bool on) {
+        if (!SysIni) return;
+        SysIni->WriteBool(kSupMediaSection, "rdbEditMod", !on);
+        SysIni->WriteBool(kSupMediaSection, "rdbModifyMod", on);
+    });
+    ConnectBatchModify();
+}
+
+void TfrmFltSupMedia::ConnectBatchModify() {
+    connect(cbxMediaName, &QComboBox::editTextChanged, this, [this](const QString& t) {
+        QString name = t.trimmed();
+        name.replace('|', '_');
+        ModifySelected(TSupField::Name, S(name));
+    });
+    fraChip->SetChipChangedFunc([this] { ModifySelected(TSupField::Tip, fraChip->GetChip()); });
+    const std::pair<QComboBox*, TSupField> bounds[] = {
+        {cbxMin, TSupField::Low}, {cbxMax, TSupField::High}, {cbxMin2, TSupField::Low2}, {cbxMax2, TSupField::High2}};
+    for (const auto& [box, field] : bounds)
+        connect(box, &QComboBox::currentIndexChanged, this,
+                [this, box, field] { ModifySelected(field, std::to_string(ComboValue(box))); });
+    connect(rdbDelete, &QRadioButton::toggled, this, [this](bool del) {
+        ModifySelected(TSupField::Action, del ? TSupMTFilter::kDelete : TSupMTFilter::kKeep);
+    });
+}
+
+int TfrmFltSupMedia::ModifySelected(TSupField field, const std::string& value) {
+    // Showing a line in the editor changes its fields too; that must not spread to the others.
+    if (showingLine_ || !rdbModifyMod->isChecked()) return 0;
+    std::vector<size_t> rows;
+    for (const QListWidgetItem* it : lstFilter->selectedItems()) rows.push_back(static_cast<size_t>(lstFilter->row(it)));
+    std::sort(rows.begin(), rows.end());
+    auto lines = Lines();
+    const int changed = TSupMediaEdit::SetField(lines, rows, field, value);
+    for (size_t r : rows) lstFilter->item(static_cast<int>(r))->setText(Q(Utf8CopyFrom(lines[r], 3)));
+    return changed;
 }
 
 void TfrmFltSupMedia::BuildButtons() {
@@ -168,6 +221,8 @@ void TfrmFltSupMedia::BuildButtons() {
              const QString n = SelectMod(Q(MtSetFileName), this);
              if (!n.isEmpty()) ImportTemplate(n);
          }},
+        {"媒体号码统计", "btnMtCodeStat", [this] { MediaCodeStat(); }},
+        {"媒体数据统计分析", "btnMtStat", [this] { ShowMediaStat(); }},
     };
     for (size_t i = 0; i < defs.size(); ++i) {
         auto* b = Button(QString::fromUtf8(defs[i].Text), defs[i].Name);
@@ -175,6 +230,7 @@ void TfrmFltSupMedia::BuildButtons() {
         grid->addWidget(b, static_cast<int>(i / 8), static_cast<int>(i % 8));
     }
     static_cast<QVBoxLayout*>(pnlMain->layout())->addLayout(grid);
+    findChild<QPushButton*>("btnMtCodeStat")->setEnabled(FindNamedAction(QString::fromUtf8(kActStat310)) != nullptr);
 }
 
 void TfrmFltSupMedia::BuildBatchPage() {
@@ -265,6 +321,7 @@ void TfrmFltSupMedia::SetMyFilter(const QString& lines) {
 }
 
 void TfrmFltSupMedia::SetOneFilter(const QString& line) {
+    const QScopedValueRollback<bool> showing(showingLine_, true);
     const auto f = TSupMediaEdit::Fields("Y|" + S(line));
     cbxMediaName->setCurrentText(Q(f[1]));
     fraChip->SetChip(Trim(f[2]));
@@ -337,6 +394,36 @@ bool TfrmFltSupMedia::ValidateLines() {
     }
     ShowMsg(Q(kMsgSupMediaValid), this);
     return true;
+}
+
+int TfrmFltSupMedia::MediaCodeStat() {
+    if (lstFilter->count() == 0) {
+        ShowWarn(QStringLiteral("对不起，请先设置媒体推荐复式！"), this);
+        return 0;
+    }
+    const TNamedAction* act = FindNamedAction(QString::fromUtf8(kActStat310));
+    if (!act) return 0;
+    auto lines = Lines();
+    QStringList tips;
+    for (const auto& l : lines) tips << Q(Trim(TSupMediaEdit::Fields(l)[2]));
+    TActionArgs args;
+    args.Parent = this;
+    args.Name = QStringLiteral("媒体推荐复式号码统计");
+    args.Text = tips.join('\n');
+    if (!(*act)(args)) return 0;
+    const QStringList choices = args.Text.split('\n');
+    static const char* kNames[3] = {"媒体首选", "媒体次选", "媒体三选"};
+    for (int i = 0; i < 3; ++i)
+        lines.push_back(TSupMTFilter::MakeLine(true, kNames[i], S(choices.value(i)), ComboValue(cbxMin), ComboValue(cbxMax),
+                                               ComboValue(cbxMin2), ComboValue(cbxMax2), false));
+    SetLines(lines);
+    return 3;
+}
+
+void TfrmFltSupMedia::ShowMediaStat() {
+    if (TfrmMain* main = media::MainWindow(); main && !main->RequireDatabase()) return;
+    if (!dmLottery.Connected()) return;
+    TfrmMTStat::ShowSingle(this);
 }
 
 TSupMediaRanges EditorRanges(const TfrmFltSupMedia& w) {

@@ -44,6 +44,11 @@ public:
     // 批量条件设置 (all lines or the selected ones) and 正确度批量条件设置; answer the lines changed.
     int ApplyShotSet(const std::vector<TShotSetRow>& rows, bool allLines);
     int ApplyShotRate(const std::string& reference, int64_t below, int64_t above);
+    // 媒体号码统计: the tips to the 310 statistics; its three choices appended as lines (answers 3),
+    // or 0 when refused or cancelled.
+    int MediaCodeStat();
+    // 媒体数据统计分析: the single media statistics window.
+    void ShowMediaStat();
     // Batch page.
     TMediaBatch Batch() const;
     void SetBatch(const TMediaBatch& batch);
@@ -60,6 +65,10 @@ public:
     QComboBox* cbxMax2 = nullptr;
     QRadioButton* rdbKeep = nullptr;
     QRadioButton* rdbDelete = nullptr;
+    // 普通模式 / 批量修改: in the second, a change of an editor field rewrites that field in every
+    // selected line.
+    QRadioButton* rdbEditMod = nullptr;
+    QRadioButton* rdbModifyMod = nullptr;
     QListWidget* lstFiles = nullptr;
     QCheckBox* chkTotalErr = nullptr;
     QSpinBox* edtTotalMin = nullptr;
@@ -71,6 +80,10 @@ private:
     void BuildEditor();
     void BuildButtons();
     void BuildBatchPage();
+    void ConnectBatchModify();
+    // 批量修改: answers the lines changed (0 in 普通模式 or while a line is being shown).
+    int ModifySelected(TSupField field, const std::string& value);
+    bool showingLine_ = false;
 };
 
 // 批量超媒过滤校验: the verdict of the batch for lines typed or taken from a draw.

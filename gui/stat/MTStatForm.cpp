@@ -315,16 +315,23 @@ bool TfrmMTStat::SaveAsTemplate(QString name) {
     return true;
 }
 
-namespace {
-const TMenuRegistrar regMTStat("历史媒体统计", [](TfrmMain& main) {
-    if (!main.RequireDatabase()) return;
+TfrmMTStat* TfrmMTStat::ShowSingle(QWidget* parent) {
     static QPointer<TfrmMTStat> one;
     if (!one) {
-        one = new TfrmMTStat(&main);
+        one = new TfrmMTStat(parent);
         one->setAttribute(Qt::WA_DeleteOnClose);
+    } else if (one->parentWidget() != parent) {
+        one->setParent(parent, one->windowFlags());
     }
     one->show();
     one->raise();
+    one->activateWindow();
+    return one;
+}
+
+namespace {
+const TMenuRegistrar regMTStat("历史媒体统计", [](TfrmMain& main) {
+    if (main.RequireDatabase()) TfrmMTStat::ShowSingle(&main);
 });
 }  // namespace
 

@@ -18,6 +18,9 @@ class TfrmMTStat : public TfrmBase {
     Q_OBJECT
 public:
     explicit TfrmMTStat(QWidget* parent = nullptr);
+    // The one window of the program: created on first use, else brought to the front (and moved
+    // under parent, so that a modal filter window that opens it does not block it).
+    static TfrmMTStat* ShowSingle(QWidget* parent);
     void ShowIssueTips();    // page 1
     void SummaryOfMedia();   // 统计汇总
     void AdvancedStat();     // page 3

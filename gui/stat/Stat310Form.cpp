@@ -59,8 +59,10 @@ void TfrmStat310::ReturnResult() {
     accept();
 }
 
-bool TfrmStat310::Run(const std::vector<std::string>& bets, QWidget* parent, std::array<std::string, 3>* choices) {
+bool TfrmStat310::Run(const std::vector<std::string>& bets, QWidget* parent, std::array<std::string, 3>* choices,
+                      const QString& caption) {
     TfrmStat310 w(bets, parent);
+    if (!caption.isEmpty()) w.setWindowTitle(caption);
     if (w.exec() != QDialog::Accepted) return false;
     if (choices) *choices = w.Stat().Choice;
     return true;
@@ -68,12 +70,13 @@ bool TfrmStat310::Run(const std::vector<std::string>& bets, QWidget* parent, std
 
 namespace {
 // For the windows that hold lists of compound bets (the super media filter): Text in = the bets, one
-// per line; Text out = the first, second and third choice lines, one per line.
+// per line; Name = the window's caption ("" keeps its own); Text out = the first, second and third
+// choice lines, one per line.
 const TNamedActionRegistrar regStat310(kActStat310, [](TActionArgs& args) {
     std::vector<std::string> bets;
     for (const QString& line : args.Text.split('\n')) bets.push_back(S(line.trimmed()));
     std::array<std::string, 3> choices;
-    if (!TfrmStat310::Run(bets, args.Parent, &choices)) return false;
+    if (!TfrmStat310::Run(bets, args.Parent, &choices, args.Name)) return false;
     args.Text = Q(choices[0] + "\n" + choices[1] + "\n" + choices[2]);
     return true;
 });

@@ -19,7 +19,9 @@ public:
     void ReturnResult();
     const TStat310& Stat() const { return stat_; }
     // Shows the window modally; true with the three choice lines after 返回结果.
-    static bool Run(const std::vector<std::string>& bets, QWidget* parent, std::array<std::string, 3>* choices);
+    // caption: the window's title when the caller names the bets (e.g. the media's tips).
+    static bool Run(const std::vector<std::string>& bets, QWidget* parent, std::array<std::string, 3>* choices,
+                    const QString& caption = {});
 
     TStatChartView* chtStat = nullptr;
     QLabel* lblFirst = nullptr;

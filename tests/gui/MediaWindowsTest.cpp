@@ -16,6 +16,7 @@
 #include "filter/MediaTemplate.h"
 #include "media/HistForms.h"
 #include "media/HistMoreForms.h"
+#include "media/MediaGuiHelp.h"
 #include "media/MediaPairForms.h"
 #include "media/MediaTemplateForms.h"
 #include "media/MtChipEdit.h"
@@ -140,6 +141,32 @@ private slots:
         const QString one = w.GetOneFilter();
         QCOMPARE(one, w.lstFilter->item(0)->text());
         Shot(w, "SupMedia");
+    }
+
+    void superMediaBatchModify() {
+        TfrmFltSupMedia w;
+        w.SetFilter("Y|甲|00000000|4-6|2-8|保留\r\nY|乙|11111111|3-5|1-7|保留\r\nn|丙|22222222|4-6|2-8|保留");
+        w.rdbModifyMod->setChecked(true);
+        w.lstFilter->item(0)->setSelected(true);
+        w.lstFilter->item(2)->setSelected(true);
+        // Showing 乙 in the editor changes its fields, which must not spread to the selected lines.
+        w.lstFilter->setCurrentRow(1, QItemSelectionModel::NoUpdate);
+        QCOMPARE(w.cbxMin->currentText(), QStringLiteral("3"));
+        QCOMPARE(w.GetFilter(), QStringLiteral("Y|甲|00000000|4-6|2-8|保留\r\nY|乙|11111111|3-5|1-7|保留\r\nn|丙|22222222|4-6|2-8|保留"));
+        media::SetComboValue(w.cbxMin, 2);
+        media::SetComboValue(w.cbxMax2, 6);
+        w.rdbDelete->setChecked(true);
+        w.cbxMediaName->setEditText(QStringLiteral("丁|x"));
+        QCOMPARE(w.GetFilter(), QStringLiteral("Y|丁_x|00000000|2-6|2-6|删除\r\nY|乙|11111111|3-5|1-7|保留\r\nn|丁_x|22222222|2-6|2-6|删除"));
+        // 普通模式 edits only the editor; the mode is remembered for the next window.
+        w.rdbEditMod->setChecked(true);
+        media::SetComboValue(w.cbxMin, 0);
+        QVERIFY(w.GetFilter().startsWith(QStringLiteral("Y|丁_x|00000000|2-6|")));
+        w.rdbModifyMod->setChecked(true);
+        TfrmFltSupMedia next;
+        QVERIFY(next.rdbModifyMod->isChecked());
+        next.rdbEditMod->setChecked(true);
+        QVERIFY(TfrmFltSupMedia().rdbEditMod->isChecked());
     }
 
     void superMediaBatchRanges() {

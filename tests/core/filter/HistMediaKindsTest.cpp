@@ -341,6 +341,34 @@ TEST(SupMediaEdit, BatchRangeRowsByLineCount) {
     EXPECT_EQ(lines[2], "n|丙|(01)(01)(01)00000|4-5|3-6|保留");
 }
 
+TEST(SupMediaEdit, BatchModifyRewritesOneFieldOfTheChosenLines) {
+    const std::vector<std::string> start{"Y|甲|00000000|4-6|2-8|保留", "n|乙|11111111|3-5|1-7|删除",
+                                         "Y|丙|22222222|4-6|2-8|保留"};
+    const struct {
+        TSupField Field;
+        const char* Value;
+        const char* First;
+        const char* Second;
+    } cases[] = {
+        {TSupField::Name, "丁", "Y|丁|00000000|4-6|2-8|保留", "n|丁|11111111|3-5|1-7|删除"},
+        {TSupField::Tip, "3(01)333333", "Y|甲|3(01)333333|4-6|2-8|保留", "n|乙|3(01)333333|3-5|1-7|删除"},
+        {TSupField::Low, "2", "Y|甲|00000000|2-6|2-8|保留", "n|乙|11111111|2-5|1-7|删除"},  // highs kept
+        {TSupField::High, "7", "Y|甲|00000000|4-7|2-8|保留", "n|乙|11111111|3-7|1-7|删除"},  // lows kept
+        {TSupField::Low2, "0", "Y|甲|00000000|4-6|0-8|保留", "n|乙|11111111|3-5|0-7|删除"},
+        {TSupField::High2, "6", "Y|甲|00000000|4-6|2-6|保留", "n|乙|11111111|3-5|1-6|删除"},
+        {TSupField::Action, "删除", "Y|甲|00000000|4-6|2-8|删除", "n|乙|11111111|3-5|1-7|删除"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        auto lines = start;
+        const int changed = TSupMediaEdit::SetField(lines, {0, 1}, c.Field, c.Value);
+        EXPECT_EQ(lines[0], c.First);
+        EXPECT_EQ(lines[1], c.Second);
+        EXPECT_EQ(lines[2], start[2]);  // not chosen
+        EXPECT_EQ(changed, (lines[0] != start[0]) + (lines[1] != start[1]));
+    }
+}
+
 TEST(SupMediaEdit, ShotRateRangesOfTheTips) {
     std::vector<std::string> lines{"Y|甲|0(01)(012)(0123)1111|4-6|2-8|保留"};
     EXPECT_EQ(TSupMediaEdit::ApplyShotRate(lines, TBinChipF{1, 1, 1, 1, 1, 1, 1, 1}, 20000, 20000), 1);

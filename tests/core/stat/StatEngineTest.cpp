@@ -303,6 +303,30 @@ TEST_F(SampleStatTest, MediaWalksFallBackToTheirOwnRanges) {
     EXPECT_FALSE(CreateMtSameHitZST(a, b, 2, kLow, kHigh).Empty());
 }
 
+TEST_F(SampleStatTest, AssistantReadsThePairOfTheMediaWindows) {
+    const std::string names = dmLottery.GetSomeValStr("SELECT DISTINCT MediaName FROM FL_MediaCommend ORDER BY 1 LIMIT 2", "|", true);
+    const std::string a = names.substr(0, names.find('|')), b = names.substr(names.find('|') + 1);
+    const std::string first = DrawnIssueList().front();
+    // The same-hit window sends kind ':' A '|' B; the compare window A '|' B.
+    const struct {
+        const char* Name;
+        std::string Setting;
+        TStatSeries Want;
+    } cases[] = {
+        {"媒体同对同错过滤", "TC:" + a + "|" + b, CreateMtSameHitZST(a, b, 1, first, kHigh)},
+        {"媒体同对同错过滤", "DC" + a + "|" + b, CreateMtSameHitZST(a, b, 2, first, kHigh)},
+        {"超级媒体对比过滤", a + "|" + b, CreateMChipCompZST(a, b, kLow, kHigh)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Setting);
+        const TFltAssistResult r = FltAssistantStat(c.Name, c.Setting, kLow, kHigh, TStatView::Trend);
+        ASSERT_TRUE(r.Ok) << r.Message;
+        ASSERT_FALSE(c.Want.Empty());
+        EXPECT_EQ(r.Series.Points.size(), c.Want.Points.size());
+        EXPECT_EQ(r.Answer, c.Want.RangeText());
+    }
+}
+
 TEST_F(SampleStatTest, LeagueTablesCountThePlayedMatches) {
     // A club with many home matches in league 1.
     const int64_t club = dmLottery.GetFirstValInt(
