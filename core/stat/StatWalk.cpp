@@ -5,6 +5,7 @@
 
 #include "chip/AChipFunc.h"
 #include "data/Database.h"
+#include "data/DbQuery.h"
 #include "data/MediaFunc.h"
 #include "shell/Encoding.h"
 
@@ -25,15 +26,7 @@ std::vector<TStatDraw> LoadStatDraws(const std::string& a, const std::string& b)
     return out;
 }
 
-std::vector<std::string> DrawnIssueList() {
-    std::vector<std::string> out;
-    dmLottery.ForEach("SELECT LotIssue FROM FL_Issue WHERE Result <> '' AND Result IS NOT NULL ORDER BY LotIssue", {},
-                      [&](const DbRow& r) {
-                          out.push_back(r.Str(0));
-                          return true;
-                      });
-    return out;
-}
+std::vector<std::string> DrawnIssueList() { return TDbQuery::GetDrawnIssues(); }
 
 std::vector<std::string> AllIssueList() {
     std::vector<std::string> out;

@@ -7,8 +7,8 @@
 #include <QVBoxLayout>
 
 #include "chip/AChipFunc.h"
-#include "data/Database.h"
-#include "data/LotIssue.h"
+#include "data/DbQuery.h"
+#include "filter/FltErrAssistant.h"
 #include "filter/AdvHelpers.h"
 #include "filter/FltPickers.h"
 #include "model/LotteryGlobals.h"
@@ -20,23 +20,6 @@ namespace qzd::gui {
 namespace {
 const char* kSection = "BatFltSet";
 const char* kResultFilter = "投注结果文件(*.*)|*.txt;*.jsm;*.zsf;|投注结果文件(*.txt)|*.txt|投注结果文件(*.zsf)|*.zsf";
-
-// The draw history may be missing (no database): the pages then stay empty.
-DbTable SelectOrEmpty(const std::string& sql, const DbParams& params = {}) {
-    try {
-        return dmLottery.Select(sql, params);
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-QStringList DrawnIssuesAsc() {
-    QStringList out;
-    const DbTable t =
-        SelectOrEmpty("SELECT LotIssue FROM FL_Issue WHERE (Result <> '') AND (Result is not null) ORDER BY LotIssue");
-    for (const auto& r : t.Rows) out << Q(DbValueToStr(r[0]));
-    return out;
-}
 
 bool IsSingleLineText(const QString& t) {
     if (t.size() != 8) return false;
@@ -157,7 +140,7 @@ TfrmBatFltSet::TfrmBatFltSet(bool noHistory, QWidget* parent) : TfrmFileBase(par
         chkDeleteSup->setChecked(SysIni->ReadBool(kSection, "DeleteSup", false));
         edtOverlayRate->setValue(std::clamp(SysIni->ReadInteger(kSection, "OverlayRate", 100), 1, 100));
     }
-    const QStringList issues = DrawnIssuesAsc();
+    const QStringList issues = DrawnIssues();
     cbxIssue1->addItems(issues);
     cbxIssue2->addItems(issues);
     int upper = issues.indexOf(Q(CurIssue));
@@ -205,21 +188,11 @@ void TfrmBatFltSet::RefreshCount() {
 void TfrmBatFltSet::RefreshDraws() {
     grdDraw->setRowCount(0);
     if (cbxIssue1->currentText().isEmpty() || cbxIssue2->currentText().isEmpty()) return;
-    DbParams params;
-    const std::string sql =
-        TLotIssueOne::CreateIssueSql(S(cbxIssue1->currentText()), S(cbxIssue2->currentText()), params);
-    const DbTable t = SelectOrEmpty(sql, params);
-    int cIssue = -1, cResult = -1;
-    for (int i = 0; i < static_cast<int>(t.Columns.size()); ++i) {
-        if (t.Columns[i] == "LotIssue") cIssue = i;
-        if (t.Columns[i] == "Result") cResult = i;
-    }
-    if (cIssue < 0 || cResult < 0) return;
-    for (const auto& r : t.Rows) {
+    for (const TIssueDraw& d : TDbQuery::GetDrawsBetween(S(cbxIssue1->currentText()), S(cbxIssue2->currentText()))) {
         const int row = grdDraw->rowCount();
         grdDraw->insertRow(row);
-        grdDraw->setItem(row, 0, new QTableWidgetItem(Q(DbValueToStr(r[cIssue]))));
-        grdDraw->setItem(row, 1, new QTableWidgetItem(Q(DbValueToStr(r[cResult])).trimmed()));
+        grdDraw->setItem(row, 0, new QTableWidgetItem(Q(d.Issue)));
+        grdDraw->setItem(row, 1, new QTableWidgetItem(Q(d.Result).trimmed()));
     }
 }
 
