@@ -1,6 +1,7 @@
 #include "main/FeatureHooks.h"
 
 #include <QHash>
+#include <QMap>
 
 namespace qzd::gui {
 namespace {
@@ -18,6 +19,10 @@ QHash<QString, TNamedAction>& ActionTable() {
     static QHash<QString, TNamedAction> t;
     return t;
 }
+QMap<QString, TConfigPageFactory>& ConfigPageTable() {
+    static QMap<QString, TConfigPageFactory> t;
+    return t;
+}
 template <class T>
 const T* Find(const QHash<QString, T>& table, const QString& key) {
     auto it = table.constFind(key);
@@ -33,5 +38,12 @@ const TFilterWindow* FindFilterWindow(const QString& name) { return Find(FilterT
 
 void RegisterNamedAction(const QString& key, TNamedAction action) { ActionTable().insert(key, std::move(action)); }
 const TNamedAction* FindNamedAction(const QString& key) { return Find(ActionTable(), key); }
+
+void RegisterConfigPage(const QString& key, TConfigPageFactory factory) { ConfigPageTable().insert(key, std::move(factory)); }
+std::vector<TConfigPageFactory> ConfigPageFactories() {
+    std::vector<TConfigPageFactory> out;
+    for (const auto& f : ConfigPageTable()) out.push_back(f);
+    return out;
+}
 
 }  // namespace qzd::gui

@@ -5,9 +5,9 @@
 // Each feature registers at static-initialisation time with a registrar object in its own file;
 // the app and the desktop tests link the whole window library, so every registrar runs.
 #include <QString>
+#include <QWidget>
 #include <functional>
-
-class QWidget;
+#include <vector>
 
 namespace qzd {
 class TFilter;
@@ -64,6 +64,29 @@ struct TNamedActionRegistrar {
 // Keys of the named actions the program knows; a caller disables its button while none is set.
 inline constexpr const char* kActFltAssistant = "FltAssistant";        // 过滤助手: Name, Text = condition line -> Text = range
 inline constexpr const char* kActOddsSortPrepare = "OddsSortPrepare";  // before sort kinds 23..30: Kind
+inline constexpr const char* kActShowHelp = "ShowHelp";  // help page: Kind = help context number (0 = contents)
 inline constexpr const char* kActStat310 = "Stat310";  // 复式310统计: Text = compound bets, one a line; Name = caption -> Text = the three choice lines
+
+// --- settings pages --------------------------------------------------------------------------
+// A feature with settings of its own (e.g. the online services) adds a page to the settings
+// window: the window shows every registered page after its own tabs and calls Apply on each
+// when the user confirms.
+class TConfigPage : public QWidget {
+public:
+    using QWidget::QWidget;
+    virtual QString Caption() const = 0;
+    // Writes the page's controls to the settings and applies them to the running program.
+    virtual void Apply() = 0;
+};
+using TConfigPageFactory = std::function<TConfigPage*(QWidget* parent)>;
+void RegisterConfigPage(const QString& key, TConfigPageFactory factory);
+// The factories in key order (the order the pages are shown in).
+std::vector<TConfigPageFactory> ConfigPageFactories();
+
+struct TConfigPageRegistrar {
+    TConfigPageRegistrar(const char* key, TConfigPageFactory factory) {
+        RegisterConfigPage(QString::fromUtf8(key), std::move(factory));
+    }
+};
 
 }  // namespace qzd::gui
