@@ -85,7 +85,7 @@ TfrmValidate26::TfrmValidate26(TfrmMain* main, QWidget* parent)
     connect(pageFlt, &QTabWidget::currentChanged, this, [this] { RefreshPage(); });
     pageFlt->setCurrentIndex(kPageFast);
     RefreshPage();
-    resize(820, 560);
+    resize(820, 680);
 }
 
 QWidget* TfrmValidate26::BuildStandardPage() {
@@ -144,17 +144,18 @@ QWidget* TfrmValidate26::BuildFastPage() {
 
     auto* box = new QGroupBox(QStringLiteral("结果统计"));
     auto* bl = new QVBoxLayout(box);
-    auto* split = new QSplitter(Qt::Horizontal);
+    // The chart takes the whole width: 25 bars need it for their labels to show.
+    auto* split = new QSplitter(Qt::Vertical);
     webStat = new QTextBrowser;
     webStat->setObjectName("webStat");
-    webStat->setMinimumWidth(300);
+    webStat->setMinimumHeight(120);
     chtStat = new TStatChartView;
     chtStat->setObjectName("chtStat");
-    chtStat->setMinimumWidth(300);
+    chtStat->setMinimumHeight(200);
     split->addWidget(webStat);
     split->addWidget(chtStat);
-    split->setStretchFactor(0, 1);
-    split->setStretchFactor(1, 1);
+    split->setStretchFactor(0, 2);
+    split->setStretchFactor(1, 3);
     bl->addWidget(split);
     lay->addWidget(box, 1);
     connect(btnStat26, &QPushButton::clicked, this, [this] { ShowStat(); });

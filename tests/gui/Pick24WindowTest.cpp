@@ -189,11 +189,20 @@ private slots:
         QCOMPARE(dlg.edtShotB[0]->maximum(), 10000);
         QCOMPARE(dlg.cbxMin->currentText(), QStringLiteral("8"));
         QCOMPARE(dlg.cbxMax->currentText(), QStringLiteral("24"));
+        if (!qgetenv("QZD_SCREENSHOT_DIR").isEmpty()) dlg.show();  // reads the kept state: before the page is set
+        dlg.pageFlt->setCurrentIndex(TfrmValidate26::kPageStandard);
+        Shot(dlg, "frmValidate26Standard");
+        dlg.pageFlt->setCurrentIndex(TfrmValidate26::kPageGroup);
+        dlg.SetSelectStr("YYYYnnnn");
+        dlg.AddLine();
+        Shot(dlg, "frmValidate26Group");
     }
 
     void statisticsShowTableAndChart() {
         SetLines(Star());
         TfrmValidate26 dlg(main.get());
+        dlg.show();  // the kept state is read now; the range below is set after it
+        dlg.pageFlt->setCurrentIndex(TfrmValidate26::kPageFast);
         dlg.edtFastMin->setValue(24);
         dlg.edtFastMax->setValue(24);
         QVERIFY(dlg.ShowStat());
@@ -205,7 +214,6 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("96.00%")));
         QVERIFY(Q(ReadFromTextFile(GetAppPathFile("~temp.htm"))).contains(QStringLiteral("错一场注数")));
         QCOMPARE(ResultChips->LineTotal, int64_t(25));  // statistics change nothing
-        dlg.resize(860, 600);
         Shot(dlg, "frmValidate26");
     }
 
