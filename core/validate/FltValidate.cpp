@@ -114,10 +114,14 @@ std::string LineReportTable(const std::string& lineText, const std::vector<TDebu
     return s + "</table>\n";
 }
 
+std::string LineReportPage(const std::string& tables) {
+    return ReportHead("VantorKetrova过滤校验结果") + LineReportHeader() + tables + "</body></html>";
+}
+
 TLineValidation ValidateLines(TFilterFactoryBase& filters, const TBinChipF* recs, size_t count, bool showAll,
                               IProgress& progress) {
     TLineValidation v;
-    v.Html = ReportHead("VantorKetrova过滤校验结果") + LineReportHeader();
+    std::string tables;
     progress.SetLabel(kMsgValidatingLines);
     progress.SetMax(static_cast<int64_t>(count));
     for (size_t i = 0; i < count; ++i) {
@@ -132,11 +136,11 @@ TLineValidation ValidateLines(TFilterFactoryBase& filters, const TBinChipF* recs
         const std::string table = LineReportTable(TAChipFunc::ChipBin2Str(recs[i]), DebugLine(filters, recs[i], showAll));
         ++v.Checked;
         if (table.empty()) continue;
-        v.Html += table;
+        tables += table;
         ++v.Listed;
     }
     progress.SetPos(v.Checked);
-    v.Html += "</body></html>";
+    v.Html = LineReportPage(tables);
     return v;
 }
 

@@ -46,6 +46,9 @@ std::vector<TDebugResult> DebugLine(TFilterFactoryBase& filters, const TBinChipF
 // gives none), so a line every filter is silent about is left out of the report.
 std::string LineReportTable(const std::string& lineText, const std::vector<TDebugResult>& reports);
 
+// The whole page of a line report around the given line tables.
+std::string LineReportPage(const std::string& tables);
+
 struct TLineValidation {
     std::string Html;       // the whole page
     int64_t Checked = 0;    // lines walked
