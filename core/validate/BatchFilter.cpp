@@ -335,12 +335,12 @@ std::string BatchCheckHtml(const TBatchCheck& c, const TBatchList& list, bool sh
         "style=\"border-collapse:collapse\">",
         width);
     std::string s = ReportHead("VantorKetrova批量方案过滤校验结果");
-    s += table + "<tr bgcolor=\"#C0C0C0\"><td width=\"64\">被校验投注</td>";
+    s += table + "<tr bgcolor=\"#C0C0C0\"><td width=\"64\" nowrap>被校验投注</td>";
     for (size_t i = 0; i < c.Entries; ++i) s += fmt::format("<td width=\"50\">方案{}</td>", i + 1);
     s += "<td width=\"50\">判定</td><td width=\"50\">容错</td></tr></table>\n";
     for (size_t i = 0; i < c.Lines.size(); ++i) {
         if (!showAll && !c.Removed[i]) continue;
-        s += table + "<tr><td width=\"64\">" + CellText(TAChipFunc::ChipBin2Str(c.Lines[i])) + "</td>";
+        s += table + "<tr><td width=\"64\" nowrap>" + CellText(TAChipFunc::ChipBin2Str(c.Lines[i])) + "</td>";
         for (size_t e = 0; e < c.EntriesDone; ++e)
             s += std::string("<td width=\"50\">") + (c.Rejects[i][e] ? kReject : kPass) + "</td>";
         s += "<td width=\"50\">" + VerdictText(c.Removed[i]) + fmt::format("</td><td width=\"50\">{}</td></tr></table>\n", c.Counts[i]);
@@ -357,7 +357,7 @@ std::string BatBatCheckHtml(const TBatchCheck& c, const TBatchList& list) {
          "style=\"border-collapse:collapse\">\n" + head;
     std::vector<int> rejected(c.Entries, 0);
     for (size_t i = 0; i < c.Lines.size(); ++i) {
-        s += "<tr><td>" + CellText(TAChipFunc::ChipBin2Str(c.Lines[i])) + "</td>";
+        s += "<tr><td nowrap>" + CellText(TAChipFunc::ChipBin2Str(c.Lines[i])) + "</td>";
         for (size_t e = 0; e < c.Entries; ++e) {
             rejected[e] += c.Rejects[i][e];
             s += std::string("<td>") + (c.Rejects[i][e] ? kReject : kPass) + "</td>";

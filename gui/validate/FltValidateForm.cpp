@@ -130,6 +130,7 @@ TfrmFltValidateBase::TfrmFltValidateBase(TfrmMain* main, const QString& caption,
     pbLoad->setObjectName("pbLoad");
     pbLoad->setRange(0, 100);
     pbLoad->setValue(0);
+    pbLoad->setTextVisible(false);
     pbLoad->setMaximumWidth(160);
     bottom->addWidget(pbLoad);
     bottom->addStretch(1);
