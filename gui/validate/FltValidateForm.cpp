@@ -189,12 +189,8 @@ void TfrmFltValidateBase::AddHistoryPage() {
     l->addWidget(cbxIssueMax);
     l->addWidget(new QLabel(QStringLiteral("期")));
     l->addStretch(1);
-    auto* b = Button(QStringLiteral("开始校验"), "btnValidateHis");
-    l->addWidget(b);
+    l->addWidget(Button(QStringLiteral("开始校验"), "btnValidateHis"));
     historyPage_ = pgcValidate->addTab(page, QStringLiteral(" 历史开奖校验 "));
-    connect(b, &QPushButton::clicked, this, [this] {
-        if (auto* h = qobject_cast<TfrmHisValidate*>(this)) h->btnValidateHisClick();
-    });
 }
 
 void TfrmFltValidateBase::Execute(int mode) {
@@ -308,6 +304,7 @@ TfrmHisValidate::TfrmHisValidate(TfrmMain* main, QWidget* parent)
     : TfrmFltValidateBase(main, QStringLiteral("过滤校验"), parent) {
     setObjectName("frmHisValidate");
     AddHistoryPage();
+    connect(findChild<QPushButton*>("btnValidateHis"), &QPushButton::clicked, this, [this] { btnValidateHisClick(); });
     RefreshIssue();
 }
 
@@ -356,7 +353,7 @@ TfrmFltValidateBase* OpenFltValidate(TfrmMain& main, int mode) {
         if (!lineWindow) lineWindow = new TfrmFltValidate(&main, &main);
         w = lineWindow;
     }
-    w->setAttribute(Qt::WA_DeleteOnClose);
+    // Closing hides the window; the next entry shows it again with its last report.
     w->setModal(false);
     w->Execute(mode);
     return w;
