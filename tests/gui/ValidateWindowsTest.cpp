@@ -1,0 +1,232 @@
+// The validation and batch windows: the menu entries open them, the line and history pages give
+// their reports, refusals come with their texts, and the batch window runs and keeps its list.
+#include <QtTest>
+#include <cstdio>
+#include <memory>
+
+#include "GuiTestHelp.h"
+#include "data/DbQuery.h"
+#include "data/SampleData.h"
+#include "shell/AppPaths.h"
+#include "main/FeatureHooks.h"
+#include "main/MainWindow.h"
+#include "main/SchemeFile.h"
+#include "model/ChipStream.h"
+#include "model/ChipText.h"
+#include "model/LotteryGlobals.h"
+#include "shell/TextFile.h"
+#include "validate/BatchFltForm.h"
+#include "validate/FltValidate.h"
+#include "validate/ValidateForms.h"
+
+using namespace qzd;
+using namespace qzd::gui;
+
+namespace {
+void SetLines(const std::vector<std::string>& texts) {
+    TArrBinChipF recs;
+    for (const auto& t : texts) recs.push_back(ChipText::Read(t));
+    ResultChips->SetAllChipBin(recs.data(), recs.size(), CountRecords(recs.data(), recs.size()).Lines);
+}
+void Shot(QWidget& w, const char* name) {
+    const QByteArray dir = qgetenv("QZD_SCREENSHOT_DIR");
+    if (dir.isEmpty()) return;
+    w.show();
+    QTest::qWait(50);
+    w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+std::string Scheme(const QString& path, const std::string& text) {
+    TFilterFactory fac;
+    fac.Add("分组场次过滤")->FilterStr = text;
+    SaveSchemeFile(path.toStdString(), nullptr, &fac);
+    return path.toStdString();
+}
+}  // namespace
+
+class ValidateWindowsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TGuiTestEnv> env;
+    std::unique_ptr<TfrmMain> main;
+
+private slots:
+    void initTestCase() {
+        env = std::make_unique<TGuiTestEnv>();
+        main = std::make_unique<TfrmMain>();
+        QVERIFY(!LoadSampleData(AppDir()).Failed);
+        main->RefreshIssues();
+        QVERIFY(main->LoadFilterSet(Scheme(env->Path("zeros.zcp"), "K|进0球个数:YYYYYYYY:0~2")));
+    }
+    void init() {
+        env->messages.clear();
+        env->answer = QMessageBox::Yes;
+    }
+    void cleanupTestCase() {
+        main.reset();
+        env.reset();
+    }
+
+    void menuEntriesAreLive() {
+        for (const char* c : {"过滤前校验", "被滤除注校验", "单注校验", "历史开奖校验", "批量方案过滤", "批量批量方案过滤"})
+            QVERIFY2(FindMenuHandler(QString::fromUtf8(c)), c);
+    }
+
+    void emptyResultSetStopsEveryLineMode() {
+        ResultChips->Clear();
+        TfrmFltValidateBase* w = OpenFltValidate(*main, vmSingle);
+        QVERIFY(w);
+        QCOMPARE(w->HelpContext, 402);
+        QCOMPARE(w->objectName(), QString("frmFltValidate"));
+        const QString expect = Q(ValidateFailureText(kMsgValidateNoResult));
+        for (int mode : {vmSingle, vmResult, vmRemoved}) {
+            env->messages.clear();
+            QVERIFY(!w->DoValidate(mode));
+            QCOMPARE(env->Last(), expect);
+        }
+        w->close();
+    }
+
+    void incompleteTypedLineIsRefusedAndNothingWritten() {
+        SetLines({"00001233"});
+        TfrmFltValidateBase* w = OpenFltValidate(*main, vmSingle);
+        std::remove(TempResultFileName.c_str());
+        QTest::keyClicks(w->edtAChip, "");
+        w->edtAChip->setText("0123");
+        QVERIFY(!w->DoValidate(vmSingle));
+        QCOMPARE(env->Last(), QString::fromUtf8(kMsgValidateIncomplete));
+        QVERIFY(!FileExists(TempResultFileName));
+        // Typing keeps only the codes, '#' and '*'.
+        w->edtAChip->clear();
+        QTest::keyClicks(w->edtAChip, "0a1b2c3d0123");
+        QCOMPARE(w->edtAChip->text(), QString("01230123"));
+        w->close();
+    }
+
+    void linePagesReportTheirLines() {
+        SetLines({"00001233", "11111111"});
+        FltResultChips->Clear();
+        FltResultChips->Add("00000000");
+        TfrmFltValidateBase* w = OpenFltValidate(*main, vmResult);
+        QCOMPARE(w->pgcValidate->currentIndex(), 1);
+        w->edtAChip->setText("00001233");
+        QVERIFY(w->DoValidate(vmSingle));
+        QVERIFY(w->ReportHtml().find("00001233") != std::string::npos);
+        std::string page;
+        QVERIFY(ReadTextFile(FltCheckFileName, page));
+        QCOMPARE(page, w->ReportHtml());
+        QVERIFY(w->wbReport->toPlainText().contains("进0球个数"));
+
+        QVERIFY(w->DoValidate(vmResult));  // show-all off: only the line a condition fails
+        QVERIFY(w->ReportHtml().find("00001233") != std::string::npos);
+        QVERIFY(w->ReportHtml().find("11111111") == std::string::npos);
+        QVERIFY(w->DoValidate(vmRemoved));
+        QVERIFY(w->ReportHtml().find("00000000") != std::string::npos);
+        Shot(*w, "FltValidate");
+
+        QVERIFY(w->SaveReport(env->Path("saved.htm")));
+        std::string saved;
+        QVERIFY(ReadFileBytes(env->Path("saved.htm").toStdString(), saved));
+        QCOMPARE(saved, w->ReportHtml());
+        QCOMPARE(ResultChips->LineTotal, 2);  // nothing changed
+        w->close();
+    }
+
+    void historyPageCountsTheRange() {
+        TfrmFltValidateBase* w = OpenFltValidate(*main, vmHistory);
+        auto* h = qobject_cast<TfrmHisValidate*>(w);
+        QVERIFY(h);
+        QCOMPARE(h->objectName(), QString("frmHisValidate"));
+        QCOMPARE(h->pgcValidate->tabText(h->pgcValidate->currentIndex()), QStringLiteral(" 历史开奖校验 "));
+        QVERIFY(h->cbxIssueMin->count() > 100);
+        QCOMPARE(h->cbxIssueMin->currentIndex() - h->cbxIssueMax->currentIndex(), 29);
+        QVERIFY(h->btnValidateHisClick());
+        const auto draws = TDbQuery::GetDrawsBetween(S(h->cbxIssueMin->currentText()), S(h->cbxIssueMax->currentText()));
+        QVERIFY(h->ReportHtml().find("<td>" + std::to_string(draws.size()) + " 期</td>") != std::string::npos);
+        Shot(*h, "HisValidate");
+        h->close();
+    }
+
+    void batchWindowKeepsItsListAndRuns() {
+        std::vector<std::string> schemes;
+        for (int p = 1; p <= 3; ++p) {
+            std::string mask(8, 'n');
+            mask[static_cast<size_t>(p - 1)] = 'Y';
+            schemes.push_back(Scheme(env->Path(QString("z%1.zcp").arg(p)), "K|进0球个数:" + mask + ":0~0"));
+        }
+        std::remove(GetAbsolutePath(kLastBatName).c_str());
+        {
+            TfrmBatchFlt w(main.get());
+            QCOMPARE(w.windowTitle(), QStringLiteral("批量方案过滤"));
+            w.show();
+            QCOMPARE(w.lblCounter->text(), QString("0/0"));
+            QCOMPARE(w.DoBatchFilter(), std::string(kMsgBatchNoList));
+            w.AddFiles({Q(schemes[0]), Q(schemes[1]), Q(schemes[2])});
+            env->answer = QMessageBox::No;
+            w.AddFiles({Q(schemes[0])});  // already listed: not added again
+            QCOMPARE(w.lstFiles->count(), 3);
+            w.lstFiles->setCurrentRow(2);
+            QCOMPARE(w.lblCounter->text(), QString("3/3"));
+            w.btnUp->click();
+            QCOMPARE(w.lstFiles->item(1)->text(), Q(schemes[2]));
+            w.chkCanErr->setChecked(true);
+            w.edtCanErr1->setValue(0);
+            w.edtCanErr2->setValue(1);
+            Shot(w, "BatchFlt");
+            w.close();
+        }
+        TBatchList kept;
+        QVERIFY(LoadBatchList(GetAbsolutePath(kLastBatName), kept));
+        QCOMPARE(kept.Entries.size(), size_t(3));
+        QVERIFY(kept.Tol.On);
+
+        TfrmBatchFlt w(main.get());
+        w.show();  // loads LastBat.tmp
+        QCOMPARE(w.lstFiles->count(), 3);
+        QVERIFY(w.chkCanErr->isChecked());
+        ResultChips->Clear();
+        ResultChips->Add("(0123)(0123)(0123)00000");
+        env->messages.clear();
+        const std::string msg = w.DoBatchFilter();
+        QVERIFY2(msg.find("过滤后为：54 注。") != std::string::npos, msg.c_str());  // at most one 0 in the first three
+        QCOMPARE(ResultChips->LineTotal, 54);
+        QCOMPARE(FltResultChips->LineTotal, 10);
+        w.close();
+    }
+
+    void batchListLoadsTheToleranceLine() {
+        const QString path = env->Path("t.zcb");
+        QVERIFY(WriteTextFile(path.toStdString(), "E|2-5\r\n@1 1 --- --- /x/a.zcp\r\n", true));
+        TfrmBatBatFlt w(main.get());
+        QVERIFY(w.LoadFilter(path));
+        QVERIFY(w.chkCanErr->isChecked());
+        QCOMPARE(w.edtCanErr1->value(), 2);
+        QCOMPARE(w.edtCanErr2->value(), 5);
+        QCOMPARE(w.lstFiles->count(), 1);
+        QCOMPARE(w.lstFiles->item(0)->text(), QString("/x/a.zcp"));
+        SetLines({"01230123"});
+        env->messages.clear();
+        w.OpenValidate();  // the listed file is missing: refused with the path
+        QVERIFY(env->Last().contains(QString::fromUtf8(kMsgBatchMissingFile)));
+        QVERIFY(env->Last().contains("/x/a.zcp"));
+    }
+
+    void batchCheckWindowReportsPerScheme() {
+        const std::string s1 = Scheme(env->Path("c1.zcp"), "K|进0球个数:Ynnnnnnn:0~0");
+        TBatchList list;
+        list.Entries = {{s1, true}};
+        SetLines({"01230123", "11111111"});
+        TfrmBatchFltValidate w(main.get(), list, false);
+        QCOMPARE(w.windowTitle(), QStringLiteral("批量方案过滤校验"));
+        QVERIFY(w.DoValidate(vmResult));
+        QVERIFY(w.ReportHtml().find("VantorKetrova批量方案过滤校验结果") != std::string::npos);
+        QVERIFY(w.ReportHtml().find("01230123") != std::string::npos);
+        QVERIFY(w.ReportHtml().find("11111111") == std::string::npos);
+        Shot(w, "BatchFltValidate");
+
+        TfrmBatchFltValidate w2(main.get(), list, true);
+        QVERIFY(w2.edtSpecCode);
+        QCOMPARE(w2.windowTitle(), QStringLiteral("批量批量方案过滤校验"));
+    }
+};
+
+QTEST_MAIN(ValidateWindowsTest)
+#include "ValidateWindowsTest.moc"
