@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/ShellTestUtil.h"
+#include "ShellTestUtil.h"
 
 namespace qzd {
 namespace {
