@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QPainter>
 #include <QScreen>
 #include <QSplashScreen>
 
@@ -7,6 +6,7 @@
 #include "shell/AppLook.h"
 #include "shell/AppPaths.h"
 #include "shell/AtomicFile.h"
+#include "shell/Splash.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -16,24 +16,15 @@ int main(int argc, char** argv) {
     // Application folder (portable: the executable's folder) with the shipped data in place.
     qzd::PrepareAppFolder();
     qzd::CleanStaleTempFilesAtStart();  // temporary files left by a copy that was killed while saving
-    // Splash: soft/splash.jpg of the application folder; blank when the picture is missing.
-    QPixmap picture(QString::fromStdString(qzd::GetAbsolutePath("soft/splash.jpg")));
-    QPixmap splashPix(530, 265);
-    splashPix.fill(Qt::white);
-    if (!picture.isNull()) {
-        QPainter p(&splashPix);
-        p.drawPixmap(splashPix.rect(), picture);
-    }
-    QSplashScreen splash(splashPix);
-    splash.show();
-    app.processEvents();
+    std::unique_ptr<QSplashScreen> splash = qzd::gui::ShowSplash();
     app.setApplicationName("Ketrova");
 
+    // The main window deletes the "~" working files of the application folder when it goes.
     qzd::gui::TfrmMain window;
     app.setApplicationName("VantorKetrova");
     if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();
-    splash.finish(&window);
+    splash->finish(&window);
     QStringList args = app.arguments();
     args.removeFirst();
     window.StartUp(args);

@@ -90,6 +90,7 @@ TfrmChipEditBase::TfrmChipEditBase(QWidget* parent, bool requireComplete)
     : TfrmBase(parent), requireComplete_(requireComplete) {
     setObjectName("frmChipEditBase");
     setWindowTitle(QStringLiteral("投注复式编辑"));
+    HelpContext = 201;
     auto* lay = new QVBoxLayout(this);
     auto* box = new QGroupBox(QStringLiteral("投注结果(&C)"));
     auto* bl = new QVBoxLayout(box);
@@ -104,7 +105,6 @@ TfrmChipEditBase::TfrmChipEditBase(QWidget* parent, bool requireComplete)
     ok->setObjectName("btnOk");
     cancel->setObjectName("btnCancel");
     help->setObjectName("btnHelp");
-    help->setEnabled(false);  // the help pages come with the help window
     row->addWidget(ok);
     row->addWidget(cancel);
     row->addWidget(help);

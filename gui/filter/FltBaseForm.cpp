@@ -56,6 +56,7 @@ QStringList SplitFltLines(const QString& text) {
 // ------------------------------------------------------------------------------------------------
 TfrmFltBase::TfrmFltBase(const QString& filterName, QWidget* parent) : TfrmFileBase(parent), FilterName(filterName) {
     setObjectName("frmFltBase");
+    HelpContext = 301;  // one help page serves the condition windows of every filter kind
     setWindowTitle(filterName);
     auto* lay = new QVBoxLayout(this);
     pgcMain = new QTabWidget;
@@ -170,7 +171,6 @@ TfrmFltBase::TfrmFltBase(const QString& filterName, QWidget* parent) : TfrmFileB
     btnOk = MakeButton(QStringLiteral("确 定"), "btnOk");
     btnCancel = MakeButton(QStringLiteral("取 消"), "btnCancel");
     btnHelp = MakeButton(QStringLiteral("帮 助"), "btnHelp");
-    btnHelp->setEnabled(false);  // the help pages come with the help window
     row->addWidget(btnSave);
     row->addWidget(btnLoad);
     row->addWidget(btnErrAssistant);

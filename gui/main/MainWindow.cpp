@@ -38,6 +38,8 @@
 #include "filter/ProgressForm.h"
 #include "main/FeatureHooks.h"
 #include "main/SchemeFile.h"
+#include "shell/AboutForm.h"
+#include "shell/WorkingFiles.h"
 #include "model/ChipStream.h"
 #include "model/LotteryGlobals.h"
 #include "model/UnDoList.h"
@@ -206,12 +208,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
 TfrmMain::~TfrmMain() {
     TFilter::WindowHook() = nullptr;
     TChipStreamBase::WarningSink() = nullptr;
-    // Working files of the application folder go with the window.
-    std::error_code ec;
-    for (auto& e : std::filesystem::directory_iterator(AppDir(), ec)) {
-        const std::string name = e.path().filename().string();
-        if (!name.empty() && name[0] == '~') std::filesystem::remove(e.path(), ec);
-    }
+    DeleteWorkingFiles(AppDir());  // the "~" files of the application folder go with the window
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -295,13 +292,7 @@ void TfrmMain::BuildMenus() {
     connect(actRandom, &QAction::triggered, this, [this] { fraChip->RandChipAll(); });
     connect(actClearFlt, &QAction::triggered, this, [this] { ClearFilter(true); });
     connect(actExit, &QAction::triggered, this, &QWidget::close);
-    connect(actAbout, &QAction::triggered, this, [this] {
-        QMessageBox box(this);
-        box.setWindowTitle(QStringLiteral("关于 VantorKetrova"));
-        box.setIconPixmap(QPixmap());
-        box.setText(QStringLiteral("<h3>VantorKetrova</h3><p>版本号: V1.6</p><p>软件发布时间: 2026-12-13</p>"));
-        box.exec();
-    });
+    connect(actAbout, &QAction::triggered, this, [this] { ShowAboutWindow(this); });
 
     // Menu bar.
     auto* mFile = menuBar()->addMenu(QStringLiteral("文件(&F)"));

@@ -27,6 +27,8 @@
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 #include "shell/TextFile.h"
+#include "shell/Help.h"
+#include "shell/ShowFile.h"
 
 namespace qzd::gui {
 
@@ -110,6 +112,7 @@ TfrmResultPrint::TfrmResultPrint(const TChipStream& result, TSettingsWriter sett
     auto* foot = new QHBoxLayout;
     foot->addStretch(1);
     foot->addWidget(btnClose);
+    foot->addWidget(MakeHelpButton());
     auto* lay = new QVBoxLayout(this);
     lay->addLayout(top, 1);
     lay->addLayout(foot);
@@ -352,9 +355,7 @@ bool TfrmResultPrint::ExportFiles() {
         WarnWriteFailed(S(base), err, this);
         return false;
     }
-    if (ShowQuestion(QStringLiteral("文件保存完毕！是否打开保存目录？"), QMessageBox::Yes | QMessageBox::No, this,
-                     QMessageBox::No) == QMessageBox::Yes)
-        Open(S(QFileInfo(Q(files.back())).absolutePath()));
+    ShowFileSaveOk(Q(files.back()));
     return true;
 }
 

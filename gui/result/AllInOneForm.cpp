@@ -14,6 +14,7 @@
 #include "shell/AppPaths.h"
 #include "shell/MsgBox.h"
 #include "shell/TextFile.h"
+#include "shell/Help.h"
 
 namespace qzd::gui {
 
@@ -76,6 +77,7 @@ TfrmAllInOne::TfrmAllInOne(TfrmMain* main, QWidget* parent) : TfrmFileBase(paren
     auto* btnReturn = new QPushButton(QStringLiteral("返回投注 >>"));
     btnReturn->setObjectName("btnReturn");
     rb->addWidget(btnReturn);
+    rb->addWidget(MakeHelpButton());
     right->addLayout(rb);
     lay->addLayout(right, 1);
 

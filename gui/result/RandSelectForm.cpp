@@ -11,6 +11,7 @@
 #include "model/LotteryGlobals.h"
 #include "result/ResultForms.h"
 #include "shell/MsgBox.h"
+#include "shell/Help.h"
 
 namespace qzd::gui {
 
@@ -94,6 +95,7 @@ TfrmRandSelect::TfrmRandSelect(TfrmMain* main, QWidget* parent) : TfrmBase(paren
     auto* btnClose = new QPushButton(QStringLiteral("关 闭"));
     bar->addWidget(btnOK);
     bar->addWidget(btnClose);
+    bar->addWidget(MakeHelpButton());
     lay->addLayout(bar);
     connect(btnOK, &QPushButton::clicked, this, [this] {
         if (Execute()) accept();

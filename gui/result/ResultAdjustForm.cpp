@@ -20,6 +20,7 @@
 #include "model/UnDoList.h"
 #include "result/ResultForms.h"
 #include "shell/MsgBox.h"
+#include "shell/Help.h"
 
 namespace qzd::gui {
 
@@ -152,6 +153,7 @@ TfrmResultAdjust::TfrmResultAdjust(TfrmMain* main, QWidget* parent) : TfrmBase(p
     bar->addStretch(1);
     auto* btnClose = new QPushButton(QStringLiteral("关 闭"));
     bar->addWidget(btnClose);
+    bar->addWidget(MakeHelpButton());
     lay->addLayout(bar);
 
     connect(btnPos, &QPushButton::clicked, this, [this] { DoPositionReplace(); });

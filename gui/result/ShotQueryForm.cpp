@@ -15,6 +15,7 @@
 #include "result/ResultForms.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
+#include "shell/Help.h"
 
 namespace qzd::gui {
 
@@ -74,6 +75,7 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent) : TfrmFileBase(parent) {
     buttons->addWidget(btnSaveChip);
     buttons->addStretch(1);
     buttons->addWidget(btnClose);
+    buttons->addWidget(MakeHelpButton());
     lay->addLayout(buttons);
 
     lvwQuery = new QTreeWidget;

@@ -1,19 +1,22 @@
 #include "shell/ConfigForm.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "main/FeatureHooks.h"
 #include "model/LotteryGlobals.h"
 #include "shell/AppPaths.h"
+#include "shell/Encoding.h"
+#include "shell/Help.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
+#include "shell/ShowFile.h"
 
 namespace qzd::gui {
 
@@ -26,7 +29,14 @@ QCheckBox* Check(const QString& text, const char* name) {
     return c;
 }
 
-// Physical and available memory in MB from the kernel's counters.
+QPushButton* Button(const QString& text, const char* name) {
+    auto* b = new QPushButton(text);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+// Physical and available memory in MB (rounded) from the kernel's counters.
 void MemoryMb(int& total, int& avail) {
     total = avail = 0;
     QFile f("/proc/meminfo");
@@ -36,6 +46,12 @@ void MemoryMb(int& total, int& avail) {
         if (long long v = kb("MemTotal:"); v >= 0) total = static_cast<int>((v * 1024 + 524288) / 1048576);
         if (long long v = kb("MemAvailable:"); v >= 0) avail = static_cast<int>((v * 1024 + 524288) / 1048576);
     }
+}
+
+// The default folder as the program uses it: with a trailing '/', the User folder when empty.
+std::string NormalDefaultDir(const QString& typed) {
+    const std::string dir = Trim(S(typed));
+    return dir.empty() ? GetAbsolutePath("User/") : IncludeTrailingSlash(dir);
 }
 }  // namespace
 
@@ -47,56 +63,99 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent) : TfrmBase(parent) {
     pgcConfig = new QTabWidget;
     pgcConfig->setObjectName("pgcConfig");
     lay->addWidget(pgcConfig);
+    pgcConfig->addTab(BuildGeneralTab(), QStringLiteral(" 常规设置 "));
+    pgcConfig->addTab(BuildChipTab(), QStringLiteral(" 投注设置 "));
+    pgcConfig->addTab(BuildNetworkTab(), QStringLiteral(" 网络配置 "));
+    AddRegisteredPages();
 
-    auto* t1 = new QWidget;
-    auto* f1 = new QFormLayout(t1);
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* btnApply = Button(QStringLiteral("应 用"), "btnApply");
+    auto* btnOk = Button(QStringLiteral("确 定"), "btnOk");
+    auto* btnCancel = Button(QStringLiteral("取 消"), "btnCancel");
+    for (auto* b : {btnApply, btnOk, btnCancel}) row->addWidget(b);
+    row->addWidget(MakeHelpButton(this));
+    lay->addLayout(row);
+
+    connect(btnApply, &QPushButton::clicked, this, [this] { SaveConfig(); });
+    connect(btnOk, &QPushButton::clicked, this, [this] {
+        SaveConfig();
+        accept();
+    });
+    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    GetSysInfo();
+    LoadConfig();
+    resize(520, 380);
+}
+
+QWidget* TfrmBaseConfig::BuildGeneralTab() {
+    auto* tab = new QWidget;
+    auto* f = new QFormLayout(tab);
     lblScreen = new QLabel;
     lblScreen->setObjectName("lblScreen");
+    auto* btnDisplay = Button(QStringLiteral("设置"), "btnDisplay");
     auto* screenRow = new QHBoxLayout;
     screenRow->addWidget(lblScreen);
-    auto* btnDisplay = new QPushButton(QStringLiteral("设置"));
-    btnDisplay->setObjectName("btnDisplay");
-    btnDisplay->setEnabled(false);  // the desktop's own display settings
     screenRow->addWidget(btnDisplay);
     screenRow->addStretch(1);
-    f1->addRow(QStringLiteral("屏幕分辨率："), screenRow);
-    lblMemory = new QLabel;
-    lblMemory->setObjectName("lblMemory");
-    f1->addRow(QStringLiteral("内存："), lblMemory);
+    f->addRow(QStringLiteral("屏幕分辨率："), screenRow);
+    lblPhysMemory = new QLabel;
+    lblPhysMemory->setObjectName("lblPhysMemory");
+    lblAvailMemory = new QLabel;
+    lblAvailMemory->setObjectName("lblAvailMemory");
+    f->addRow(QStringLiteral("物理内存："), lblPhysMemory);
+    f->addRow(QStringLiteral("可用内存："), lblAvailMemory);
     chkShowExceed = Check(QStringLiteral("显示过期彩票期号"), "chkShowExceed");
     chkAutoUpdateInfo = Check(QStringLiteral("自动检测软件升级信息"), "chkAutoUpdateInfo");
-    f1->addRow(chkShowExceed);
-    f1->addRow(chkAutoUpdateInfo);
-    pgcConfig->addTab(t1, QStringLiteral(" 常规设置 "));
+    f->addRow(chkShowExceed);
+    f->addRow(chkAutoUpdateInfo);
+    connect(btnDisplay, &QPushButton::clicked, this, [] { StartDesktopProgram(DisplaySettingsPrograms()); });
+    return tab;
+}
 
-    auto* t2 = new QWidget;
-    auto* f2 = new QFormLayout(t2);
+QWidget* TfrmBaseConfig::BuildChipTab() {
+    auto* tab = new QWidget;
+    auto* f = new QFormLayout(tab);
     edtDefaultFileDir = new QLineEdit;
     edtDefaultFileDir->setObjectName("edtDefaultFileDir");
-    auto* btnDir = new QPushButton(QStringLiteral("选择"));
-    btnDir->setObjectName("btnSelectDir");
+    auto* btnDir = Button(QStringLiteral("选择"), "btnSelectDir");
     auto* dirRow = new QHBoxLayout;
     dirRow->addWidget(edtDefaultFileDir, 1);
     dirRow->addWidget(btnDir);
-    f2->addRow(QStringLiteral("默认目录："), dirRow);
+    f->addRow(QStringLiteral("默认目录："), dirRow);
     chkShowChipInfo = Check(QStringLiteral("投注完毕后显示投注结果信息"), "chkShowChipInfo");
     chkShowFilterInfo = Check(QStringLiteral("过滤完毕后显示过滤结果信息"), "chkShowFilterInfo");
     chkUncombineBeforeFlt = Check(QStringLiteral("执行过滤操作前进行复式分解"), "chkUncombineBeforeFlt");
     chkAutoLoadProj = Check(QStringLiteral("软件启动时自动调出上一次投注方案"), "chkAutoLoadProj");
+    for (auto* c : {chkShowChipInfo, chkShowFilterInfo, chkUncombineBeforeFlt, chkAutoLoadProj}) f->addRow(c);
     chkReDo = Check(QStringLiteral("允许恢复投注结果次数"), "chkReDo");
     edtRedoTimes = new QSpinBox;
     edtRedoTimes->setObjectName("edtRedoTimes");
     edtRedoTimes->setRange(1, 100);
-    for (auto* c : {chkShowChipInfo, chkShowFilterInfo, chkUncombineBeforeFlt, chkAutoLoadProj}) f2->addRow(c);
     auto* redoRow = new QHBoxLayout;
     redoRow->addWidget(chkReDo);
     redoRow->addWidget(edtRedoTimes);
     redoRow->addStretch(1);
-    f2->addRow(redoRow);
-    pgcConfig->addTab(t2, QStringLiteral(" 投注设置 "));
+    f->addRow(redoRow);
+    // Whether importing a result file into a filter page first clears it; asked each time unless
+    // set in the file, so the box stays out of sight.
+    cbxClearFlt4Load = new QComboBox;
+    cbxClearFlt4Load->setObjectName("cbxClearFlt4Load");
+    cbxClearFlt4Load->addItems({QStringLiteral("提示"), QStringLiteral("是"), QStringLiteral("否")});
+    cbxClearFlt4Load->hide();
+    f->addRow(cbxClearFlt4Load);
 
-    auto* t3 = new QWidget;
-    auto* f3 = new QFormLayout(t3);
+    connect(btnDir, &QPushButton::clicked, this, [this] {
+        const QString d = ChooseFolder(this, QStringLiteral("选择目录"), edtDefaultFileDir->text());
+        if (!d.isEmpty()) edtDefaultFileDir->setText(d);
+    });
+    connect(chkReDo, &QCheckBox::toggled, this, [this] { RefreshEnabled(); });
+    return tab;
+}
+
+QWidget* TfrmBaseConfig::BuildNetworkTab() {
+    auto* tab = new QWidget;
+    auto* f = new QFormLayout(tab);
     rdbUseSysProxy = new QRadioButton(QStringLiteral("使用系统 Internet 连接设置"));
     rdbUseSysProxy->setObjectName("rdbUseSysProxy");
     rdbNotUseProxy = new QRadioButton(QStringLiteral("不使用代理服务器"));
@@ -108,45 +167,33 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent) : TfrmBase(parent) {
     edtProxyPort = new QLineEdit;
     edtProxyPort->setObjectName("edtProxyPort");
     edtProxyPort->setMaximumWidth(80);
-    f3->addRow(rdbUseSysProxy);
-    f3->addRow(rdbNotUseProxy);
-    f3->addRow(rdbUseProxy);
-    f3->addRow(QStringLiteral("地址："), edtProxyIP);
-    f3->addRow(QStringLiteral("端口："), edtProxyPort);
-    pgcConfig->addTab(t3, QStringLiteral(" 网络配置 "));
-
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* btnApply = new QPushButton(QStringLiteral("应 用"));
-    btnApply->setObjectName("btnApply");
-    auto* btnOk = new QPushButton(QStringLiteral("确 定"));
-    btnOk->setObjectName("btnOk");
-    auto* btnCancel = new QPushButton(QStringLiteral("取 消"));
-    btnCancel->setObjectName("btnCancel");
-    auto* btnHelp = new QPushButton(QStringLiteral("帮 助"));
-    btnHelp->setObjectName("btnHelp");
-    btnHelp->setEnabled(false);
-    for (auto* b : {btnApply, btnOk, btnCancel, btnHelp}) {
-        b->setAutoDefault(false);
-        row->addWidget(b);
-    }
-    lay->addLayout(row);
-
-    connect(btnApply, &QPushButton::clicked, this, [this] { SaveConfig(); });
-    connect(btnOk, &QPushButton::clicked, this, [this] {
-        SaveConfig();
-        accept();
-    });
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnDir, &QPushButton::clicked, this, [this] {
-        QString d = QFileDialog::getExistingDirectory(this, QStringLiteral("选择目录"), edtDefaultFileDir->text());
-        if (!d.isEmpty()) edtDefaultFileDir->setText(d.endsWith('/') ? d : d + '/');
-    });
-    connect(chkReDo, &QCheckBox::toggled, this, [this] { RefreshEnabled(); });
+    f->addRow(rdbUseSysProxy);
+    f->addRow(rdbNotUseProxy);
+    f->addRow(rdbUseProxy);
+    f->addRow(QStringLiteral("地址："), edtProxyIP);
+    f->addRow(QStringLiteral("端口："), edtProxyPort);
+    auto* proxyNote = new QLabel(QStringLiteral("代理设置在软件下次启动时生效。"));
+    proxyNote->setStyleSheet("color:#606060");
+    f->addRow(proxyNote);
+    edtDatUrl = new QLineEdit;
+    edtDatUrl->setObjectName("edtDatUrl");
+    edtDatUrl->setPlaceholderText(QStringLiteral("http:// 或 https:// 开头的地址"));
+    f->addRow(QStringLiteral("数据服务器："), edtDatUrl);
+    auto* datNote = new QLabel(QStringLiteral("开奖、对阵、赔率等数据从这里下载；留空则不连接任何数据服务器。"));
+    datNote->setWordWrap(true);
+    datNote->setStyleSheet("color:#606060");
+    f->addRow(datNote);
     connect(rdbUseProxy, &QRadioButton::toggled, this, [this] { RefreshEnabled(); });
-    GetSysInfo();
-    LoadConfig();
-    resize(460, 340);
+    return tab;
+}
+
+void TfrmBaseConfig::AddRegisteredPages() {
+    for (const TConfigPageFactory& make : ConfigPageFactories()) {
+        TConfigPage* page = make ? make(pgcConfig) : nullptr;
+        if (!page) continue;
+        Pages.push_back(page);
+        pgcConfig->addTab(page, page->Caption());
+    }
 }
 
 void TfrmBaseConfig::RefreshEnabled() {
@@ -160,7 +207,8 @@ void TfrmBaseConfig::GetSysInfo() {
         lblScreen->setText(QString("%1 × %2").arg(s->size().width()).arg(s->size().height()));
     int total = 0, avail = 0;
     MemoryMb(total, avail);
-    lblMemory->setText(QString("%1 MB / %2 MB").arg(total).arg(avail));
+    lblPhysMemory->setText(QString("%1 MB").arg(total));
+    lblAvailMemory->setText(QString("%1 MB").arg(avail));
 }
 
 void TfrmBaseConfig::LoadConfig() {
@@ -168,6 +216,7 @@ void TfrmBaseConfig::LoadConfig() {
     if (!ini) return;
     pgcConfig->setCurrentIndex(std::clamp(ini->ReadInteger(kSys, "pageConfig", 0), 0, pgcConfig->count() - 1));
     chkShowExceed->setChecked(ini->ReadBool(kSys, "chkShowExceed", true));
+    // The box's own initial state (unticked) is the default here.
     chkAutoUpdateInfo->setChecked(ini->ReadBool(kSys, "autoupdate", false));
     edtDefaultFileDir->setText(Q(ini->ReadString(kSys, "DefaultChipDir", GetAbsolutePath("User/"))));
     chkShowChipInfo->setChecked(ini->ReadBool(kSys, "ShowChipInfo", true));
@@ -176,38 +225,48 @@ void TfrmBaseConfig::LoadConfig() {
     chkAutoLoadProj->setChecked(ini->ReadBool(kSys, "AutoLoadProj", true));
     chkReDo->setChecked(ini->ReadBool(kSys, "chkReDo", true));
     edtRedoTimes->setValue(ini->ReadInteger(kSys, "edtRedoTimes", 5));
+    const int clear = ini->ReadInteger(kSys, "ClearFlt4Load", 0);
+    cbxClearFlt4Load->setCurrentIndex(clear >= 0 && clear <= 2 ? clear : 0);  // anything else: ask
     rdbUseProxy->setChecked(ini->ReadBool(kSys, "rdbUseProxy", false));
     rdbNotUseProxy->setChecked(ini->ReadBool(kSys, "rdbNotUseProxy", false));
     if (!rdbUseProxy->isChecked() && !rdbNotUseProxy->isChecked())
         rdbUseSysProxy->setChecked(ini->ReadBool(kSys, "rdbUseSysProxy", true));
+    if (!rdbUseProxy->isChecked() && !rdbNotUseProxy->isChecked() && !rdbUseSysProxy->isChecked())
+        rdbUseSysProxy->setChecked(true);  // one mode is always chosen
     edtProxyIP->setText(Q(ini->ReadString(kSys, "edtProxyIP")));
     edtProxyPort->setText(Q(ini->ReadString(kSys, "edtProxyPort")));
+    edtDatUrl->setText(Q(ini->ReadString(kSys, "daturl")));
     RefreshEnabled();
 }
 
 void TfrmBaseConfig::SaveConfig() {
     TExtIniFile* ini = SysIni;
     if (!ini) return;
+    const std::string defaultDir = NormalDefaultDir(edtDefaultFileDir->text());
+    edtDefaultFileDir->setText(Q(defaultDir));
     {
-        TIniBatch batch(ini);  // one write of the file for all settings
+        TIniBatch batch(ini);  // one write of the file for all settings, the pages' included
         ini->WriteInteger(kSys, "pageConfig", pgcConfig->currentIndex());
         ini->WriteBool(kSys, "chkShowExceed", chkShowExceed->isChecked());
         ini->WriteBool(kSys, "autoupdate", chkAutoUpdateInfo->isChecked());
-        ini->WriteString(kSys, "DefaultChipDir", S(edtDefaultFileDir->text()));
+        ini->WriteString(kSys, "DefaultChipDir", defaultDir);
         ini->WriteBool(kSys, "ShowChipInfo", chkShowChipInfo->isChecked());
         ini->WriteBool(kSys, "ShowFltInfo", chkShowFilterInfo->isChecked());
         ini->WriteBool(kSys, "UncombineBeforeFlt", chkUncombineBeforeFlt->isChecked());
         ini->WriteBool(kSys, "AutoLoadProj", chkAutoLoadProj->isChecked());
         ini->WriteBool(kSys, "chkReDo", chkReDo->isChecked());
         ini->WriteInteger(kSys, "edtRedoTimes", edtRedoTimes->value());
+        ini->WriteInteger(kSys, "ClearFlt4Load", cbxClearFlt4Load->currentIndex());
         ini->WriteBool(kSys, "rdbUseProxy", rdbUseProxy->isChecked());
         ini->WriteBool(kSys, "rdbUseSysProxy", rdbUseSysProxy->isChecked());
         ini->WriteBool(kSys, "rdbNotUseProxy", rdbNotUseProxy->isChecked());
-        ini->WriteString(kSys, "edtProxyIP", S(edtProxyIP->text()));
-        ini->WriteString(kSys, "edtProxyPort", S(edtProxyPort->text()));
+        ini->WriteString(kSys, "edtProxyIP", Trim(S(edtProxyIP->text())));
+        ini->WriteString(kSys, "edtProxyPort", Trim(S(edtProxyPort->text())));
+        ini->WriteString(kSys, "daturl", Trim(S(edtDatUrl->text())));
+        for (TConfigPage* page : Pages) page->Apply();
     }
-    // The running program takes them at once.
-    DefaultChipDir = S(edtDefaultFileDir->text());
+    // The running program takes these at once.
+    DefaultChipDir = defaultDir;
     ShowChipInfo = chkShowChipInfo->isChecked();
     ShowFltInfo = chkShowFilterInfo->isChecked();
     ApplyUndoSettings();

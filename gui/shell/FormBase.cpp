@@ -11,6 +11,7 @@
 #include <QTabWidget>
 
 #include "model/LotteryGlobals.h"
+#include "shell/Help.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 
@@ -98,6 +99,10 @@ TfrmBase::TfrmBase(QWidget* parent) : QDialog(parent) {
 }
 
 void TfrmBase::showEvent(QShowEvent* e) {
+    if (!helpAttached_) {
+        helpAttached_ = true;
+        AttachHelp(*this);  // the window's controls exist by now
+    }
     if (keepState_ && !stateLoaded_) {
         stateLoaded_ = true;
         LoadWinState(this, objectName());

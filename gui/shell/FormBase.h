@@ -44,7 +44,7 @@ public:
     // Whether the window keeps its control state in qzd.ini (off by default; a window turns it on).
     void SetKeepState(bool on) { keepState_ = on; }
 
-    // Help button: opens the help topic of the window.
+    // Help topic of the window: F1 and the help button "btnHelp" open it (see shell/Help.h).
     int HelpContext = 0;
 
 protected:
@@ -54,6 +54,7 @@ protected:
 private:
     bool keepState_ = false;
     bool stateLoaded_ = false;
+    bool helpAttached_ = false;
 };
 
 // Dialog filters use the form "description|patterns|description|patterns" with patterns

@@ -57,9 +57,9 @@ void ShowBox(const QString& text, const QString& title) {
     Run(TMsgKind::Box, QMessageBox::Information, title, text, QMessageBox::Close, nullptr);
 }
 
-bool ShowQuestionBox(const QString& text, const QString& title) {
+bool ShowQuestionBox(const QString& text, const QString& title, QMessageBox::StandardButton def) {
     return Run(TMsgKind::BoxQuestion, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
-               nullptr) == QMessageBox::Yes;
+               nullptr, def) == QMessageBox::Yes;
 }
 
 bool DoIntegerKeyPress(QChar key) {

@@ -31,7 +31,8 @@ QMessageBox::StandardButton ShowQuestion(const QString& text,
 
 // Task-dialog kind: one button "关闭" / buttons "是" and "否" (true for "是").
 void ShowBox(const QString& text, const QString& title = QStringLiteral("提示信息"));
-bool ShowQuestionBox(const QString& text, const QString& title = QStringLiteral("提示信息"));
+bool ShowQuestionBox(const QString& text, const QString& title = QStringLiteral("提示信息"),
+                     QMessageBox::StandardButton def = QMessageBox::NoButton);
 
 // Number boxes: digits and backspace pass; copy/paste control keys are dropped silently; any
 // other key is dropped after "请输入有效数字（0~9）!". Returns whether the key passes.
