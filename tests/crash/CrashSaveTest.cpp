@@ -38,8 +38,7 @@ using test::ScratchDir;
 
 constexpr int kDefaultTries = 25;
 constexpr int kBaselineBatches = 3;
-// Kills land up to this long after the writer started saving: a few saves of every kind.
-constexpr int kMaxKillDelayUs = 30000;
+constexpr int kMinKillWindowUs = 2000;
 
 int TriesWanted() {
     const char* env = std::getenv("QZD_CRASH_TRIES");
@@ -52,7 +51,7 @@ struct TFigures {
     int FilesChecked = 0;
     int DatabasesChecked = 0;
     int CutOffSaves = 0;     // kills that left a temporary file: the kill fell inside a save
-    int Journals = 0;        // kills of an import that left a journal (the kill fell inside a transaction)
+    int Journals = 0;        // kills of an import that left a live journal for the next open to roll back
     std::map<std::string, std::array<int, 2>> Versions;  // per file saved: how often each version was left
 };
 
@@ -62,22 +61,35 @@ protected:
         ASSERT_TRUE(fs::create_directories(home_.Path() / "User"));
         SetAppDir(home_.Dir());
         for (TSaveKind kind : FileKinds()) {
+            const auto start = Clock::now();
             for (int v = 0; v < 2; ++v) {
                 const std::string dir = refs_.Dir() + std::to_string(v) + "/";
                 fs::create_directories(dir + "User");
                 ASSERT_TRUE(SaveVersion(kind, dir, v)) << SaveKindName(kind);
                 expected_[kind][v] = ReadBytes(dir + TargetFile(kind));
             }
+            NoteSaveTime(kind, Clock::now() - start);
             ASSERT_NE(expected_[kind][0], expected_[kind][1]);
             ASSERT_TRUE(SaveVersion(kind, home_.Dir(), 0));
         }
         ASSERT_TRUE(OpenLotteryDatabase(home_.Dir())) << dmLottery.LastError();
+        const auto start = Clock::now();
         for (int b = 1; b <= kBaselineBatches; ++b) ASSERT_TRUE(ImportBatch(b));
+        NoteSaveTime(TSaveKind::DbImport, (Clock::now() - start) * 2 / kBaselineBatches);
         dmLottery.Close();
     }
     void TearDown() override {
         dmLottery.Close();
         SetAppDir("");
+    }
+
+    using Clock = std::chrono::steady_clock;
+
+    // Kills land anywhere in the first few saves of a writer: the window is scaled by how long two
+    // saves of that kind take here and now, so a slow or busy machine is covered as well as a fast one.
+    void NoteSaveTime(TSaveKind kind, Clock::duration twoSaves) {
+        const auto us = std::chrono::duration_cast<std::chrono::microseconds>(twoSaves).count();
+        killWindowUs_[kind] = std::max<int>(kMinKillWindowUs, static_cast<int>(std::min<int64_t>(us * 2, 2000000)));
     }
 
     static std::vector<TSaveKind> FileKinds() {
@@ -151,8 +163,11 @@ protected:
     // The database is intact, holds the baseline and every batch whose import returned, and every
     // batch it holds is whole; the batches stored are exactly 1..n (a cut-off one left no row).
     void CheckDatabase() {
-        // A journal the kill left behind: the next open rolls back whatever it holds.
-        figures_.Journals += fs::exists(home_.Path() / "Data" / "qzd.db-journal") ? 1 : 0;
+        // A live journal (its header written) means the kill fell inside a transaction that had
+        // begun to change the file: the open below must roll it back.
+        static const std::string kJournalMagic("\xd9\xd5\x05\xf9\x20\xa1\x63\xd7", 8);
+        const std::string journal = ReadBytes((home_.Path() / "Data" / "qzd.db-journal").string());
+        figures_.Journals += journal.compare(0, kJournalMagic.size(), kJournalMagic) == 0 ? 1 : 0;
         ASSERT_TRUE(OpenLotteryDatabase(home_.Dir())) << dmLottery.LastError();
         EXPECT_EQ(dmLottery.GetFirstValStr("PRAGMA integrity_check", ""), "ok");
         std::map<int64_t, int64_t> rows;
@@ -202,15 +217,16 @@ protected:
     std::map<TSaveKind, std::array<std::string, 2>> expected_;
     TFigures figures_;
     std::set<std::string> tempsSeen_;
+    std::map<TSaveKind, int> killWindowUs_;
 };
 
 TEST_F(CrashSaveTest, EveryKillLeavesOldOrNewVersionAndAnIntactDatabase) {
     const int tries = TriesWanted();
     const std::vector<TSaveKind>& kinds = AllSaveKinds();
     std::mt19937 rng(std::random_device{}());
-    std::uniform_int_distribution<int> delay(0, kMaxKillDelayUs);
     for (int t = 0; t < tries; ++t) {
         const TSaveKind kind = kinds[static_cast<size_t>(t) % kinds.size()];
+        std::uniform_int_distribution<int> delay(0, killWindowUs_[kind]);
         ASSERT_NO_FATAL_FAILURE(KillWriterAfter(kind, delay(rng)));
         ++figures_.Tries;
         ASSERT_NO_FATAL_FAILURE(CheckLeftovers());
@@ -224,7 +240,7 @@ TEST_F(CrashSaveTest, EveryKillLeavesOldOrNewVersionAndAnIntactDatabase) {
     }
     CheckCleanUp();
     std::printf("[ figures  ] kills %d, files checked %d, databases checked %d, kills inside a file save %d, "
-                "kills inside an import %d\n",
+                "kills that left a live journal %d\n",
                 figures_.Tries, figures_.FilesChecked, figures_.DatabasesChecked, figures_.CutOffSaves,
                 figures_.Journals);
     for (const auto& [file, v] : figures_.Versions)
