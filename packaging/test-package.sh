@@ -35,7 +35,7 @@ for f in usr/bin/qzd-cli usr/share/qzd/sample/README.md usr/share/qzd/Soft/StatM
     [ -f "$root/$f" ] || fail "$f is not in the package"
 done
 ls "$root/usr/share/qzd/Matrix/" | grep -q . || fail "no cover tables in the package"
-if dpkg-deb -c "$deb" | grep -q '\./usr/bin/qzd$'; then
+if [ -f "$root/usr/bin/qzd" ]; then
     for f in usr/share/applications/qzd.desktop usr/share/icons/hicolor/256x256/apps/qzd.png usr/lib/qzd/MatchInfo.so; do
         [ -f "$root/$f" ] || fail "$f is not in the package"
     done

@@ -81,7 +81,8 @@ std::string DefaultAppDirFor(const std::string& exeDir) {
 std::string ShippedPluginDir() {
     const std::string exe = ExeDir();
     if (exe.empty() || !IsFolder(exe + kInstalledPluginFolder)) return {};
-    return exe + kInstalledPluginFolder;
+    // "/usr/lib/qzd/", not "/usr/bin/../lib/qzd/": the path is shown and stored in settings.
+    return IncludeTrailingSlash(std::filesystem::path(exe + kInstalledPluginFolder).lexically_normal().string());
 }
 
 std::string NormalizeSeparators(std::string_view path) {
