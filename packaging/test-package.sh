@@ -6,7 +6,7 @@
 #   test-package.sh BUILD_DIR VERSION
 #
 # Takes BUILD_DIR/qzd_VERSION_*.deb, making it (cpack) when it is missing or older than the
-# programs. Exit 77 (skipped) where dpkg-deb or cpack is missing.
+# programs, the manual page or the install rules. Exit 77 (skipped) where dpkg-deb or cpack is missing.
 set -eu
 
 build=$1
@@ -16,7 +16,8 @@ command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is missing: skipped"; ex
 
 find_deb() { ls -t "$build"/qzd_"$version"_*.deb 2>/dev/null | head -n 1; }
 deb=$(find_deb)
-if [ -z "$deb" ] || [ "$build/cli/qzd-cli" -nt "$deb" ] || [ "$build/packaging/qzd-cli.1.gz" -nt "$deb" ]; then
+if [ -z "$deb" ] || [ "$build/cli/qzd-cli" -nt "$deb" ] || [ "$build/packaging/qzd-cli.1.gz" -nt "$deb" ] \
+   || [ "$build/packaging/cmake_install.cmake" -nt "$deb" ]; then
     command -v cpack >/dev/null 2>&1 || { echo "cpack is missing: skipped"; exit 77; }
     (cd "$build" && cpack -G DEB >/dev/null)
     deb=$(find_deb)
