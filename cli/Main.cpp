@@ -59,6 +59,7 @@ int Main(int argc, char** argv) {
 
     CLI::App app{"qzd-cli: the qzd engine on the command line"};
     app.require_subcommand(1);
+    app.set_version_flag("--version", "qzd-cli " QZD_VERSION);
     app.fallthrough();  // global options may also follow the command
     GlobalOptions opts;
     app.add_option("--home", opts.Home, "application folder (qzd.ini, Data/qzd.db, Matrix/, User/)");

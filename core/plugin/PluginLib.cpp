@@ -19,6 +19,8 @@ std::string MapLibraryName(std::string_view stored) {
 }
 
 std::string BuildPluginDir() {
+    // An installed copy carries its plug-ins with it; the build folder is for programs run from it.
+    if (std::string installed = ShippedPluginDir(); !installed.empty()) return installed;
 #ifdef QZD_BUILD_PLUGIN_DIR
     return IncludeTrailingSlash(QZD_BUILD_PLUGIN_DIR);
 #else

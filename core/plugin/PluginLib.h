@@ -29,7 +29,7 @@ std::string MapLibraryName(std::string_view stored);
 // (programs run from the build tree), so the shipped plug-ins are found without copying them.
 std::string ResolvePluginPath(std::string_view stored);
 // The folder holding Com/Flt and Com/Func of the plug-ins built with the program, with a trailing
-// '/'; empty when unknown.
+// '/': that of an installed copy (ShippedPluginDir), else the build folder; empty when unknown.
 std::string BuildPluginDir();
 // The shipped plug-in of that base name ("DemoFilter") in Com/Flt or Com/Func of the build folder.
 std::string BuiltPlugin(std::string_view folder, std::string_view baseName);

@@ -56,12 +56,34 @@ std::string DataHome() {
 std::string ResolveAppDir() {
     std::string home = EnvValue("QZD_HOME");
     if (!home.empty()) return IncludeTrailingSlash(MakeAbsolute(NormalizeSeparators(home)));
-    std::string exe = ExeDir();
-    if (!exe.empty() && ::access(exe.c_str(), W_OK) == 0) return exe;
-    return DataHome() + "qzd/";
+    return DefaultAppDirFor(ExeDir());
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 }  // namespace
+
+bool IsInstalledCopy(const std::string& exeDir) {
+    return !exeDir.empty() && IsFolder(IncludeTrailingSlash(exeDir) + kInstalledDataFolder);
+}
+
+std::string DefaultAppDirFor(const std::string& exeDir) {
+    // An installed program shares its folder with every other program (and /usr/bin is writable
+    // for root): only a copy of its own, unpacked somewhere, keeps its files beside itself.
+    if (!exeDir.empty() && !IsInstalledCopy(exeDir) && ::access(exeDir.c_str(), W_OK) == 0)
+        return IncludeTrailingSlash(exeDir);
+    return DataHome() + "qzd/";
+}
+
+std::string ShippedPluginDir() {
+    const std::string exe = ExeDir();
+    if (exe.empty() || !IsFolder(exe + kInstalledPluginFolder)) return {};
+    // "/usr/lib/qzd/", not "/usr/bin/../lib/qzd/": the path is shown and stored in settings.
+    return IncludeTrailingSlash(std::filesystem::path(exe + kInstalledPluginFolder).lexically_normal().string());
+}
 
 std::string NormalizeSeparators(std::string_view path) {
     std::string r(path);
@@ -187,7 +209,7 @@ std::string ShippedDataDir() {
         candidates.emplace_back(env);
     } else {
         candidates.push_back(ExeDir() + "data");
-        candidates.push_back(ExeDir() + "../share/qzd");
+        candidates.push_back(ExeDir() + kInstalledDataFolder);
 #ifdef QZD_BUILD_DATA_DIR
         candidates.emplace_back(QZD_BUILD_DATA_DIR);
 #endif

@@ -2,7 +2,11 @@
 // Where the program keeps its files.
 //
 // Application folder: $QZD_HOME when set; otherwise the folder of the executable when it is
-// writable (portable use); otherwise $XDG_DATA_HOME/qzd (default ~/.local/share/qzd).
+// writable and not an installed copy (portable use); otherwise $XDG_DATA_HOME/qzd (default
+// ~/.local/share/qzd).
+//
+// An installed copy (a package) is laid out as bin/qzd, bin/qzd-cli, share/qzd/ (cover tables,
+// sample history, help pages) and lib/qzd/ (the plug-ins shipped with the program).
 // SetAppDir overrides it (command-line --home, tests).
 // Machine data folder: $XDG_DATA_HOME/vt/qzd/ (default ~/.local/share/vt/qzd/).
 #include <string>
@@ -22,6 +26,17 @@ std::string GetAbsolutePath(std::string_view name);
 
 // The folder of the running executable, with a trailing '/'.
 std::string ExeDir();
+
+// Where an installed copy keeps its shipped data and its plug-ins, relative to the executable's folder.
+inline constexpr const char* kInstalledDataFolder = "../share/qzd/";
+inline constexpr const char* kInstalledPluginFolder = "../lib/qzd/";
+// Whether an executable in exeDir is an installed copy: its shipped data folder is there.
+bool IsInstalledCopy(const std::string& exeDir);
+// The application folder an executable in exeDir chooses without $QZD_HOME or SetAppDir.
+std::string DefaultAppDirFor(const std::string& exeDir);
+// The folder of the plug-ins of an installed copy (Com/Flt/, Com/Func/, MatchInfo.so), with a
+// trailing '/'; empty when the program is not installed.
+std::string ShippedPluginDir();
 
 // The machine data folder, absolute, with a trailing '/'; SetMachineDataDir overrides it
 // (empty text: automatic choice again).
@@ -45,7 +60,7 @@ int CopyMissingFiles(const std::string& fromDir, const std::string& toDir,
                      const std::vector<std::string>& skipFolders = {});
 
 // The folder of the files shipped with the program (cover tables and the like), with a trailing
-// '/': $QZD_DATA_DIR when set (only that); else "data/" beside the executable; else "../share/qzd/" above it;
+// '/': $QZD_DATA_DIR when set (only that); else "data/" beside the executable; else that of an installed copy;
 // else the data folder of the source tree the program was built from. Empty when none exists.
 std::string ShippedDataDir();
 // The folder of the shipped data that holds the sample history: read where it is, never copied

@@ -1,6 +1,8 @@
 #include "shell/AppPaths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -115,6 +117,39 @@ TEST_F(AppPathsTest, ShippedFilesAreCopiedOnlyWhenMissing) {
     EXPECT_EQ(CopyMissingFiles(src.Path(), dst.Path()), 0);
     EXPECT_EQ(CopyMissingFiles(src / "missing", dst.Path()), -1);
 }
+
+// Where the application folder goes for an executable laid out as a package installs it, as an
+// unpacked portable copy, or in a folder the user cannot write.
+TEST_F(AppPathsTest, InstalledCopyKeepsItsFolderUnderTheUsersDataFolder) {
+    TTempDir root;
+    ::setenv("XDG_DATA_HOME", (root / "xdg").c_str(), 1);
+    ASSERT_TRUE(ForceDirectories(root / "usr/bin"));
+    ASSERT_TRUE(ForceDirectories(root / "usr/share/qzd/Matrix"));
+    ASSERT_TRUE(ForceDirectories(root / "portable/data"));
+    ASSERT_TRUE(ForceDirectories(root / "readonly"));
+    ASSERT_EQ(::chmod((root / "readonly").c_str(), 0555), 0);
+    const bool rootUser = ::geteuid() == 0;  // root writes everywhere: the read-only case says nothing
+    struct Case {
+        std::string exeDir;
+        bool installed;
+        std::string appDir;
+    };
+    const Case cases[] = {
+        {root / "usr/bin/", true, root / "xdg/qzd/"},
+        {root / "usr/bin", true, root / "xdg/qzd/"},
+        {root / "portable/", false, root / "portable/"},
+        {root / "readonly/", false, rootUser ? root / "readonly/" : root / "xdg/qzd/"},
+        {"", false, root / "xdg/qzd/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsInstalledCopy(c.exeDir), c.installed) << c.exeDir;
+        EXPECT_EQ(DefaultAppDirFor(c.exeDir), c.appDir) << c.exeDir;
+    }
+    ::chmod((root / "readonly").c_str(), 0755);
+}
+
+// This test program runs from the build folder: no shipped plug-in folder of an installed copy.
+TEST_F(AppPathsTest, NoInstalledPluginFolderInTheBuildTree) { EXPECT_EQ(ShippedPluginDir(), ""); }
 
 }  // namespace
 }  // namespace qzd
