@@ -267,6 +267,35 @@ TDateTime ServerTime() {
 
 void SetServerTime(std::optional<TDateTime> t) { gServerTime = t ? t->time_since_epoch().count() : 0; }
 
+// --- the program's other software ------------------------------------------------------------
+std::string SoftListUrl(const std::string& softBase) {
+    if (softBase.empty()) return {};
+    return softBase + "data/soft/SoftList.asp?softid=" + kSoftId;
+}
+
+std::vector<TSoftItem> ParseSoftList(std::string_view json) {
+    std::vector<TSoftItem> out;
+    const nlohmann::json j = nlohmann::json::parse(json, nullptr, false);
+    if (!j.is_array()) return out;
+    for (const nlohmann::json& o : j) {
+        if (!o.is_object()) continue;
+        TSoftItem item{JsonText(o, "name", 100), JsonText(o, "ver", 40), JsonText(o, "text", 500), JsonText(o, "url", 1000)};
+        if (item.Name.empty()) continue;
+        out.push_back(std::move(item));
+        if (out.size() >= kMaxSoftItems) break;
+    }
+    return out;
+}
+
+std::optional<std::vector<TSoftItem>> DownloadSoftList(const std::string& softBase) {
+    const std::string url = SoftListUrl(softBase);
+    if (url.empty()) return std::nullopt;
+    const std::optional<std::string> body = OnlineGet("other software", url, kMaxTextAnswer);
+    if (!body) return std::nullopt;
+    if (!nlohmann::json::accept(*body)) OnlineLog("other software", url, "the answer is not JSON");
+    return ParseSoftList(DecodeText(*body));
+}
+
 // --- feedback and error reports --------------------------------------------------------------
 std::string FeedbackUrl(const std::string& faqBase, const std::string& clientId, TDateTime now) {
     if (faqBase.empty()) return {};

@@ -96,6 +96,19 @@ void KeepSoftInfo(TDBIniFile* store, const TSoftInfo& info, TDateTime now);
 TDateTime ServerTime();
 void SetServerTime(std::optional<TDateTime> t);  // nothing: back to the local time
 
+// --- the program's other software --------------------------------------------------------------
+struct TSoftItem {
+    std::string Name, Version, Text, Url;
+
+    bool operator==(const TSoftItem&) const = default;
+};
+inline constexpr size_t kMaxSoftItems = 100;
+std::string SoftListUrl(const std::string& softBase);
+// A JSON array of objects {"name", "ver", "text", "url"}; entries without a name are skipped.
+std::vector<TSoftItem> ParseSoftList(std::string_view json);
+// Nothing when the server could not be asked.
+std::optional<std::vector<TSoftItem>> DownloadSoftList(const std::string& softBase);
+
 // --- feedback and error reports ---------------------------------------------------------------
 // The feedback page: faq/api/v1/me/q?uid= + Base64 of {"u": client id, "s": "qzd", "t": time}.
 std::string FeedbackUrl(const std::string& faqBase, const std::string& clientId, TDateTime now);

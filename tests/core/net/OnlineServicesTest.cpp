@@ -292,6 +292,20 @@ TEST_F(OnlineTest, MessagesFromTheServerAndGarbageLogged) {
     EXPECT_EQ(Log().size(), 1u);
 }
 
+// --- other software ------------------------------------------------------------------------
+TEST_F(OnlineTest, TheListOfOtherSoftware) {
+    server_.Serve("/data/soft/SoftList.asp",
+                  R"([{"name":"足球分析","ver":"2.0","text":"说明","url":"https://x.example/a"},{"ver":"1"},{"name":"B"}])");
+    const auto list = DownloadSoftList(server_.Base());
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->size(), 2u);
+    EXPECT_EQ((*list)[0], (TSoftItem{"足球分析", "2.0", "说明", "https://x.example/a"}));
+    EXPECT_EQ((*list)[1].Name, "B");
+    server_.Serve("/data/soft/SoftList.asp", "garbage");
+    EXPECT_TRUE(DownloadSoftList(server_.Base())->empty());
+    EXPECT_FALSE(DownloadSoftList("").has_value());
+}
+
 // --- software information --------------------------------------------------------------------
 TEST_F(OnlineTest, SoftwareInformationGivesTheServerTimeAndThePictures) {
     server_.Serve("/data/soft/SoftOpen.asp", "time=2024-05-06 07:08:09\nimg_wx=" + server_.Base() + "img/wx.jpg\n");
