@@ -10,6 +10,7 @@
 #include <QShortcut>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <thread>
 
@@ -184,7 +185,8 @@ TfrmException::TfrmException(const QString& message, const QString& details, QWi
         QGuiApplication::clipboard()->setText(ReportText());
         QApplication::beep();
     });
-    resize(640, 220);
+    setMinimumWidth(640);
+    adjustSize();
 }
 
 bool TfrmException::Showing() { return gShowing; }
@@ -208,7 +210,10 @@ void TfrmException::ToggleDetails() {
     const bool show = memDetails->isHidden();
     memDetails->setVisible(show);
     btnDetails->setText(show ? QStringLiteral("<< &Details") : QStringLiteral("&Details >>"));
-    resize(width(), show ? 620 : 220);
+    if (show)
+        resize(std::max(width(), 760), 640);
+    else
+        adjustSize();
 }
 
 void TfrmException::SendReport() {

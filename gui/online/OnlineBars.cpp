@@ -92,7 +92,7 @@ void TAdImage::SetEntries(std::vector<TAdEntry> entries, TDBIniFile* store) {
     countdown_ = 0;
     if (entries_.empty()) {
         timer_.stop();
-        hide();
+        SetShown(false);
         return;
     }
     timer_.start();
@@ -111,7 +111,15 @@ void TAdImage::Tick() {
     setToolTip(Q(e.Hint));
     link_ = Q(e.Link);
     countdown_ = e.StayTime;
-    show();
+    SetShown(true);
+}
+
+void TAdImage::SetShown(bool on) {
+    shown_ = on;
+    if (ShowHook)
+        ShowHook(on);
+    else
+        setVisible(on);
 }
 
 void TAdImage::mousePressEvent(QMouseEvent*) { OpenWebLink(link_); }

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 #include "net/OnlineServices.h"
@@ -54,15 +55,21 @@ public:
     void Tick();
     int Index() const { return index_; }
     QString Link() const { return link_; }
+    // Shows or hides the picture; a toolbar that holds it sets this (its widgets are shown and
+    // hidden through their actions).
+    std::function<void(bool)> ShowHook;
+    bool Shown() const { return shown_; }
 
 protected:
     void mousePressEvent(QMouseEvent*) override;
 
 private:
+    void SetShown(bool on);
     std::vector<TAdEntry> entries_;
     TDBIniFile* store_ = nullptr;
     int index_ = 0;
     int countdown_ = 0;
+    bool shown_ = false;
     QString link_;
     QTimer timer_;
 };

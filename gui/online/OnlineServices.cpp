@@ -1,5 +1,6 @@
 #include "online/OnlineServices.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEventLoop>
@@ -193,8 +194,13 @@ void TOnlineServices::StartAds() {
         if (auto* tb = main_.findChild<QToolBar*>("tbMain")) {
             auto* spacer = new QWidget;
             spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-            tb->addWidget(spacer);
-            tb->addWidget(ad_);
+            QAction* spacerAction = tb->addWidget(spacer);
+            QAction* adAction = tb->addWidget(ad_);
+            ad_->ShowHook = [spacerAction, adAction](bool on) {
+                spacerAction->setVisible(on);
+                adAction->setVisible(on);
+            };
+            ad_->ShowHook(false);
         } else {
             main_.statusBar()->addPermanentWidget(ad_);
         }

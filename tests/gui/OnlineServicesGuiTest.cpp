@@ -173,11 +173,11 @@ private slots:
         QTRY_VERIFY(s->AdImage() && !s->AdImage()->pixmap().isNull());
         QCOMPARE(s->AdImage()->toolTip(), QStringLiteral("广告一"));
         QCOMPARE(s->AdImage()->Link(), QStringLiteral("http://x.example/ad"));
-        QVERIFY(!s->AdImage()->isHidden());
+        QVERIFY(s->AdImage()->Shown());
         // Addresses removed: the services stop showing anything.
         SysIni->EraseSection(kOnlineSection);
         s->Start();
-        QTRY_VERIFY(s->AdImage()->isHidden());
+        QTRY_VERIFY(!s->AdImage()->Shown());
         QCOMPARE(s->MessageBar()->Text(), QString());
     }
 
