@@ -133,6 +133,17 @@ std::optional<TUpdateOffer> CheckUpgrader(const std::string& apiBase, const std:
     return ParseUpgraderAnswer(*body, downBase, updateTime);
 }
 
+std::optional<TUpdateOffer> FindProgramUpdate(const std::string& softBase, const std::string& apiBase,
+                                              const std::string& downBase) {
+    std::optional<TUpdateOffer> found;
+    if (!softBase.empty()) found = CheckProgramUpdate(softBase, kAppVersion);
+    if ((!found || !found->Available) && !apiBase.empty()) {
+        std::optional<TUpdateOffer> other = CheckUpgrader(apiBase, downBase);
+        if (other) found = other;
+    }
+    return found;
+}
+
 // --- the package -----------------------------------------------------------------------------
 TPackageFetch DownloadPackage(const TUpdateOffer& offer, const std::string& folder, IProgress* progress) {
     TPackageFetch f;

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "net/OnlineConfig.h"
 #include "shell/Progress.h"
 
 namespace qzd {
@@ -41,13 +42,19 @@ std::string SanitizeFileName(std::string_view name);
 std::string UpdateInfoUrl(const std::string& softBase);
 TUpdateOffer ParseUpdateInfo(std::string_view text, const std::string& softBase, std::string_view currentVersion);
 // Nothing when the server could not be asked.
-std::optional<TUpdateOffer> CheckProgramUpdate(const std::string& softBase, std::string_view currentVersion = "1.6");
+std::optional<TUpdateOffer> CheckProgramUpdate(const std::string& softBase, std::string_view currentVersion = kAppVersion);
 
 // The upgrade check of the API server.
 TUpdateOffer ParseUpgraderAnswer(std::string_view json, const std::string& downBase, std::string_view updateTime);
 std::optional<TUpdateOffer> CheckUpgrader(const std::string& apiBase, const std::string& downBase,
-                                          std::string_view app = "qzd", std::string_view version = "1.6",
+                                          std::string_view app = kAppName, std::string_view version = kAppVersion,
                                           std::string_view updateTime = kUpdaterTime);
+
+// Both checks in turn: the information file of the software server, then the upgrade check of
+// the API server (bases as ServiceBase gives them; an empty one is skipped). Nothing when no server
+// could be asked.
+std::optional<TUpdateOffer> FindProgramUpdate(const std::string& softBase, const std::string& apiBase,
+                                              const std::string& downBase);
 
 struct TPackageFetch {
     bool Ok = false;

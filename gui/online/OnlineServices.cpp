@@ -72,19 +72,9 @@ bool AskForUpgrade(const TUpdateOffer& offer, QWidget* owner) {
 
 std::string UpdateFolder() { return AppDir() + "Update/"; }
 
-// The first usable offer: the information file of the software server, then the upgrade check
-// of the API server. Nothing when neither server could be asked.
 std::optional<TUpdateOffer> FindUpdate(const TOnlineConfig& c) {
-    const std::string soft = ServiceBase("program update", c.SoftUrl);
-    const std::string api = ServiceBase("upgrade check", c.ApiUrl);
-    const std::string down = ServiceBase("update package", c.DownUrl);
-    std::optional<TUpdateOffer> found;
-    if (!soft.empty()) found = CheckProgramUpdate(soft, kAppVersion);
-    if ((!found || !found->Available) && !api.empty()) {
-        std::optional<TUpdateOffer> other = CheckUpgrader(api, down, kAppName, kAppVersion, kUpdaterTime);
-        if (other) found = other;
-    }
-    return found;
+    return FindProgramUpdate(ServiceBase("program update", c.SoftUrl), ServiceBase("upgrade check", c.ApiUrl),
+                             ServiceBase("update package", c.DownUrl));
 }
 
 bool UpdateConfigured(const TOnlineConfig& c) { return !c.SoftUrl.empty() || !c.ApiUrl.empty(); }
