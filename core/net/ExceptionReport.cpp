@@ -30,10 +30,10 @@
 namespace qzd {
 
 namespace detail {
-extern std::atomic<bool> gTrackThrows;
-extern thread_local void* tThrowStack[64];
-extern thread_local int tThrowDepth;
-extern thread_local const std::type_info* tThrowType;
+std::atomic<bool> gTrackThrows{false};
+thread_local void* tThrowStack[64];
+thread_local int tThrowDepth = 0;
+thread_local const std::type_info* tThrowType = nullptr;
 }  // namespace detail
 
 namespace {
@@ -248,7 +248,12 @@ void EnableThrowTracking(bool on) {
     detail::gTrackThrows = on;
 }
 
-bool ThrowTrackingEnabled() { return detail::gTrackThrows; }
+bool ThrowTrackingEnabled() { return detail::gTrackThrows.load(std::memory_order_relaxed); }
+
+void RecordThrowStack(const std::type_info* type) {
+    detail::tThrowDepth = ::backtrace(detail::tThrowStack, 64);
+    detail::tThrowType = type;
+}
 
 std::vector<void*> LastThrowStack() {
     return std::vector<void*>(detail::tThrowStack, detail::tThrowStack + detail::tThrowDepth);
@@ -292,10 +297,10 @@ TExceptionInfo CurrentExceptionInfo() {
         s << std::this_thread::get_id();
         return s.str();
     }();
-    // The stack of the throw when the hook kept one for an exception of this type (the throw
-    // hook's own frame left out); else where it was caught.
-    if (type && detail::tThrowDepth > 1 && detail::tThrowType && *detail::tThrowType == *type)
-        info.Stack.assign(detail::tThrowStack + 1, detail::tThrowStack + detail::tThrowDepth);
+    // The stack of the throw when the hook kept one for an exception of this type (the frames of
+    // the recording and of the hook left out); else where it was caught.
+    if (type && detail::tThrowDepth > 2 && detail::tThrowType && *detail::tThrowType == *type)
+        info.Stack.assign(detail::tThrowStack + 2, detail::tThrowStack + detail::tThrowDepth);
     else
         info.Stack = CaptureStack(1);
     return info;

@@ -4,15 +4,19 @@
 // it), the exception's class and message, and the system report. A fatal signal cannot show a
 // window; its handler writes the stack to a crash file that the next start shows.
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "shell/ShareFunc.h"
 
 namespace qzd {
 
-// Records the stack of every exception thrown from now on (per thread, the last one).
+// Records the stack of every exception thrown from now on (per thread, the last one), through a
+// throw hook of the program that calls RecordThrowStack (the desktop app has one).
 void EnableThrowTracking(bool on);
 bool ThrowTrackingEnabled();
+// Keeps the current stack as the one of a throw of type (called at the throw).
+void RecordThrowStack(const std::type_info* type);
 // The stack recorded at the last throw of this thread (empty when none was recorded).
 std::vector<void*> LastThrowStack();
 // The current stack, without the innermost skip frames.

@@ -20,8 +20,15 @@ struct TDeepError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The program's throw hook records the stack at the throw; this stands in for it (its frame and
+// the recording's are the two the report leaves out).
+[[gnu::noinline]] void HookedThrow() {
+    RecordThrowStack(&typeid(TDeepError));
+    throw TDeepError("数据错误 in depth");
+}
+
 [[gnu::noinline]] void ThrowDeep(int depth) {
-    if (depth == 0) throw TDeepError("数据错误 in depth");
+    if (depth == 0) HookedThrow();
     ThrowDeep(depth - 1);
     asm volatile("");  // keeps the recursion from becoming a loop
 }
