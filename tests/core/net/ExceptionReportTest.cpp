@@ -45,11 +45,12 @@ TEST(ExceptionReport, TheThrowsStackClassAndMessage) {
     EXPECT_EQ(info.ClassName, "qzd::test::(anonymous namespace)::TDeepError");
     EXPECT_EQ(info.Message, "数据错误 in depth");
     EXPECT_EQ(info.Thread, "main");
-    // The recorded stack runs through the throwing function, four times over.
+    // The recorded stack runs through the throwing recursion (gone by the time it is caught; the
+    // compiler may fold its innermost call into the throw).
     const std::string stack = FormatStack(info.Stack);
     size_t frames = 0;
     for (size_t p = 0; (p = stack.find("ThrowDeep", p)) != std::string::npos; ++p) ++frames;
-    EXPECT_GE(frames, 4u) << stack;
+    EXPECT_GE(frames, 3u) << stack;
 }
 
 TEST(ExceptionReport, WithoutTrackingTheCatchingStackIsShown) {
