@@ -3,13 +3,15 @@
 #include <QSplashScreen>
 
 #include "main/MainWindow.h"
+#include "online/ExceptionDialog.h"
+#include "online/OnlineServices.h"
 #include "shell/AppLook.h"
 #include "shell/AppPaths.h"
 #include "shell/AtomicFile.h"
 #include "shell/Splash.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    qzd::gui::TExceptionApp app(argc, argv);  // exceptions escaping an event handler show the exception dialog
     app.setApplicationName("VantorKetrova");
     qzd::gui::InstallQtChinese(app);
     app.setWindowIcon(qzd::gui::AppIcon());
@@ -28,5 +30,6 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments();
     args.removeFirst();
     window.StartUp(args);
+    qzd::gui::StartOnlineServices(window);
     return app.exec();
 }

@@ -123,14 +123,15 @@ THttpSession::~THttpSession() {
     if (impl_->Curl) curl_easy_cleanup(impl_->Curl);
 }
 
-THttpResult THttpSession::Get(const std::string& url, IProgress* progress) {
+namespace {
+
+// One transfer on the session's handle: a GET, or a multipart POST when form is given.
+THttpResult Transfer(CURL* c, const TNetOptions& o, const std::string& url, IProgress* progress, curl_mime* form) {
     THttpResult r;
-    CURL* c = impl_->Curl;
     if (!c) {
         r.Error = "curl";
         return r;
     }
-    const TNetOptions& o = impl_->Options;
     TTransfer t;
     t.MaxBytes = o.MaxBytes;
     t.Progress = progress;
@@ -170,6 +171,7 @@ THttpResult THttpSession::Get(const std::string& url, IProgress* progress) {
         case TProxyMode::System:
             break;  // curl reads http_proxy, https_proxy and no_proxy itself
     }
+    if (form) curl_easy_setopt(c, CURLOPT_MIMEPOST, form);
 
     const CURLcode rc = curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.Status);
@@ -181,6 +183,25 @@ THttpResult THttpSession::Get(const std::string& url, IProgress* progress) {
         r.Error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
     }
     if (r.Completed()) r.Body = std::move(t.Body);
+    return r;
+}
+
+}  // namespace
+
+THttpResult THttpSession::Get(const std::string& url, IProgress* progress) {
+    return Transfer(impl_->Curl, impl_->Options, url, progress, nullptr);
+}
+
+THttpResult THttpSession::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields) {
+    if (!impl_->Curl) return Transfer(nullptr, impl_->Options, url, nullptr, nullptr);
+    curl_mime* form = curl_mime_init(impl_->Curl);
+    for (const auto& [name, value] : fields) {
+        curl_mimepart* part = curl_mime_addpart(form);
+        curl_mime_name(part, name.c_str());
+        curl_mime_data(part, value.data(), value.size());
+    }
+    THttpResult r = Transfer(impl_->Curl, impl_->Options, url, nullptr, form);
+    curl_mime_free(form);
     return r;
 }
 

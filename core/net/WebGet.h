@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "shell/Progress.h"
 
@@ -70,6 +72,8 @@ public:
 
     // GET of url; progress gets the byte counts and its cancel question is asked while waiting.
     THttpResult Get(const std::string& url, IProgress* progress = nullptr);
+    // Multipart form POST of the fields (name, value), e.g. an error report.
+    THttpResult PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
 
 private:
     struct Impl;
