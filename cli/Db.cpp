@@ -10,6 +10,14 @@
 //   db import-odds ISSUE FILE | --dir DIR     odds files (*.pl)
 //   db import-media ISSUE FILE | --dir DIR    media tip files (*.jsm)
 //   db restat [--null]           recompute the derived history values (or only the missing ones)
+//   db load-sample               the sample history shipped with the program
+//   db issue-add / issue-save / issue-delete ISSUE ...    the draw record of an issue
+//   db fixtures-save / fixtures-delete ISSUE ...          the four fixtures of an issue
+//   db odds-save / odds-delete ISSUE --kind K ...         one odds text of an issue
+//   db tip-add / tip-save / tip-delete / tips-clear / tips-export ISSUE ...   media tips
+//   db clear                     every issue with its fixtures, odds and tips (asks)
+//   db backfill [ISSUE]          media back-fill: a compound bet from the tips
+//   db matches ...               league matches of a round or a day (the fixture picker)
 //
 // Every command that writes runs in one transaction: a failure or Ctrl-C leaves the database as
 // it was.

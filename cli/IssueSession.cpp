@@ -20,8 +20,8 @@ IssueSession::IssueSession(Context& ctx, const std::string& issue) : before_(Cur
     }
     if (!OpenLotteryDatabase(ctx.AppHome())) throw Failure(dmLottery.LastError());
     opened_ = true;
-    issue_ = issue.empty() ? dmLottery.GetFirstValStr("SELECT MAX(LotIssue) FROM FL_Issue", "") : issue;
-    if (!issue.empty() && dmLottery.IsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue=?", {issue_})) {
+    issue_ = issue.empty() ? TDbQuery::GetMaxIssue() : issue;
+    if (!issue.empty() && !TDbQuery::IssueExists(issue_)) {
         dmLottery.Close();
         opened_ = false;
         throw Failure(std::string(kMsgIssueMissing) + "(" + Quote(issue_) + ")");

@@ -35,6 +35,24 @@ void DbCommand::Report(Output& out, const TImportResult& r) {
     for (const auto& s : r.Skipped) out.Line("跳过: " + s);
 }
 
+void DbCommand::Report(Output& out, const TMaintResult& r, const std::string& done) {
+    if (!r.Ok) throw Failure(r.Message);
+    out.Json()["count"] = r.Count;
+    out.Json()["message"] = r.Message.empty() ? done : r.Message;
+    out.Line(r.Message.empty() ? done : r.Message);
+}
+
+TOddsKind OddsKindOption(const std::string& name) {
+    if (name == "euro") return TOddsKind::Euro;
+    if (name == "score") return TOddsKind::Score;
+    if (name == "jqs") return TOddsKind::Jqs;
+    throw UsageError("--kind wants euro, score or jqs; got \"" + Quote(name) + "\"");
+}
+
+void AddOddsKindOption(CLI::App& app, std::string& kind) {
+    app.add_option("--kind", kind, "euro (win/draw/loss), score or jqs (goal count)")->required();
+}
+
 void DbCommand::CheckIssue(const std::string& issue) {
     if (!IsIssueText(issue)) throw UsageError("not an issue number: \"" + Quote(issue) + "\"");
 }

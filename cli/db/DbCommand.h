@@ -6,6 +6,7 @@
 
 #include "Command.h"
 #include "data/DataImport.h"
+#include "data/DataMaint.h"
 
 namespace qzd::cli {
 
@@ -26,6 +27,14 @@ protected:
     static void Report(Output& out, const TImportResult& r);
     // Refuses a text that is not a plain issue number.
     static void CheckIssue(const std::string& issue);
+    // A maintenance step's outcome: Failure with its message; else JSON `count` and `message`,
+    // and the message (or done, when the step has none) as text.
+    static void Report(Output& out, const TMaintResult& r, const std::string& done);
 };
+
+// The odds kind named on the command line: euro, score or jqs (UsageError otherwise).
+TOddsKind OddsKindOption(const std::string& name);
+// Adds the --kind option of the odds commands.
+void AddOddsKindOption(CLI::App& app, std::string& kind);
 
 }  // namespace qzd::cli

@@ -15,6 +15,12 @@ int ColumnIndex(const DbTable& t, const std::string& name) {
 
 int64_t TDbQuery::IssueCount() { return dmLottery.GetFirstValInt("SELECT COUNT(*) FROM FL_Issue", 0); }
 
+std::string TDbQuery::GetMaxIssue() { return dmLottery.GetFirstValStr("SELECT MAX(LotIssue) FROM FL_Issue", ""); }
+
+bool TDbQuery::IssueExists(const std::string& issue) {
+    return !dmLottery.IsEmpty("SELECT 1 FROM FL_Issue WHERE LotIssue=?", {issue});
+}
+
 bool TDbQuery::GetIssueRecords(const std::string& issue, TIssueRecords& records) {
     records.Issue = dmLottery.Select("SELECT * FROM FL_Issue WHERE LotIssue=?", {issue});
     if (records.Issue.Rows.empty()) return false;

@@ -34,6 +34,10 @@ class TDbQuery {
 public:
     // Number of issues stored; 0 when the database cannot say.
     static int64_t IssueCount();
+    // The greatest issue number stored; "" when none.
+    static std::string GetMaxIssue();
+    // Whether the issue has a row.
+    static bool IssueExists(const std::string& issue);
     // The issue's rows; false when the issue has no row. Throws DbError on a database error.
     static bool GetIssueRecords(const std::string& issue, TIssueRecords& records);
     // Issues that have a draw result, ascending.

@@ -1,0 +1,357 @@
+#include "data/DataMaint.h"
+
+#include <algorithm>
+#include <charconv>
+#include <functional>
+
+#include "chip/AChipFunc.h"
+#include "data/DataImport.h"
+#include "data/Database.h"
+#include "data/DbQuery.h"
+#include "data/LotIssue.h"
+#include "model/LotteryDef.h"
+#include "shell/Encoding.h"
+#include "shell/TextFile.h"
+
+namespace qzd {
+
+namespace {
+
+TMaintResult Fail(const std::string& msg) { return {false, msg, 0}; }
+TMaintResult Done(const std::string& msg = "", int count = 0) { return {true, msg, count}; }
+
+// Runs the statements of one edit in one transaction: work answers false (or throws) to undo
+// everything it did.
+bool InOneTransaction(const std::function<bool()>& work) {
+    if (!dmLottery.Connected() || !dmLottery.BeginTrans()) return false;
+    bool ok = false;
+    try {
+        ok = work();
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    if (!ok) {
+        dmLottery.RollbackTrans();
+        return false;
+    }
+    return dmLottery.CommitTrans();
+}
+
+// A number cell: an optional sign and digits that fit 32 bits.
+bool ReadInt(const std::string& cell, int64_t& value) {
+    const std::string t = Trim(cell);
+    if (t.empty()) {
+        value = 0;
+        return true;
+    }
+    const char* b = t.data();
+    const char* e = b + t.size();
+    if (*b == '+') ++b;
+    const auto r = std::from_chars(b, e, value);
+    return r.ec == std::errc() && r.ptr == e && value >= INT32_MIN && value <= INT32_MAX;
+}
+
+bool IsResultCodes(const std::string& r) {
+    if (r.size() != static_cast<size_t>(kPosCount)) return false;
+    return std::all_of(r.begin(), r.end(), [](char c) { return c >= '0' && c <= '3'; });
+}
+
+bool IssueExists(const std::string& issue) { return TDbQuery::IssueExists(issue); }
+
+const char* OddsColumn(TOddsKind kind) {
+    switch (kind) {
+        case TOddsKind::Score: return "BetScore";
+        case TOddsKind::Jqs: return "BetJqs";
+        default: return "Bet310";
+    }
+}
+
+bool StoreOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
+    const std::string col = OddsColumn(kind);
+    return InOneTransaction([&] {
+        if (!dmLottery.IsEmpty("SELECT 1 FROM FL_Bet310 WHERE LotIssue=?", {issue}))
+            return dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET " + col + "=? WHERE LotIssue=?", {text, issue});
+        return dmLottery.ExecuteUpdate("INSERT INTO FL_Bet310(LotIssue, " + col + ") VALUES(?, ?)", {issue, text});
+    });
+}
+
+// The values of an issue edit, in the column order of IssueColumns.
+DbParams IssueValues(const TIssueEdit& e) {
+    int64_t v[5] = {};
+    const std::string* cells[5] = {&e.Sale, &e.Count1, &e.Bonus1, &e.Count2, &e.Bonus2};
+    for (int i = 0; i < 5; ++i) ReadInt(*cells[i], v[i]);
+    DbValue end = e.EndTime > 0 ? DbValue(DbDate::FormatDate(e.EndTime)) : DbValue();
+    return {end, Trim(e.Result), v[0], v[1], v[2], v[3], v[4]};
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------------------------------
+std::vector<TLotIssueInfo> TDataMaint::GetIssueRows() {
+    std::vector<TLotIssueInfo> out;
+    out.reserve(static_cast<size_t>(std::max<int64_t>(TDbQuery::IssueCount(), 0)));
+    dmLottery.ForEach(
+        "SELECT LotIssue, EndTime, Result, Sale, Count1, Bonus1, Count2, Bonus2, Count3, Bonus3, Memo "
+        "FROM FL_Issue ORDER BY LotIssue DESC",
+        {}, [&](const DbRow& r) {
+            TLotIssueInfo i;
+            i.Issue = Trim(r.Str(0));
+            i.EndTime = DbDate::ParseDate(r.Str(1));
+            i.Result = Trim(r.Str(2));
+            i.Sale = static_cast<int32_t>(r.Int(3));
+            i.Count1 = static_cast<int32_t>(r.Int(4));
+            i.Bonus1 = static_cast<int32_t>(r.Int(5));
+            i.Count2 = static_cast<int32_t>(r.Int(6));
+            i.Bonus2 = static_cast<int32_t>(r.Int(7));
+            i.Count3 = static_cast<int32_t>(r.Int(8));
+            i.Bonus3 = static_cast<int32_t>(r.Int(9));
+            i.Memo = r.Str(10);
+            out.push_back(std::move(i));
+            return true;
+        });
+    return out;
+}
+
+std::string TDataMaint::CheckIssueEdit(const TIssueEdit& e, const std::string& failMsg) {
+    int64_t v = 0;
+    if (!ReadInt(e.Sale, v)) return kMsgSaleNotInt;
+    const std::pair<const std::string*, const char*> cells[] = {
+        {&e.Count1, "一等奖注数"}, {&e.Bonus1, "一等奖奖金"}, {&e.Count2, "二等奖注数"}, {&e.Bonus2, "二等奖奖金"}};
+    for (const auto& [cell, label] : cells)
+        if (!ReadInt(*cell, v)) return std::string("对不起，") + label + "必须为一整数！";
+    const std::string result = Trim(e.Result);
+    if (!IsIssueText(e.Issue) || (!result.empty() && !IsResultCodes(result))) return failMsg;
+    return "";
+}
+
+TMaintResult TDataMaint::AddIssue(const TIssueEdit& e) {
+    if (std::string why = CheckIssueEdit(e, kMsgIssueAddFailed); !why.empty()) return Fail(why);
+    DbParams p{e.Issue};
+    const DbParams values = IssueValues(e);
+    p.insert(p.end(), values.begin(), values.end());
+    const bool ok = InOneTransaction([&] {
+        return !IssueExists(e.Issue) &&
+               dmLottery.ExecuteUpdate("INSERT INTO FL_Issue(LotIssue, EndTime, Result, Sale, Count1, Bonus1, Count2, "
+                                       "Bonus2) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+                                       p);
+    });
+    return ok ? Done("", 1) : Fail(kMsgIssueAddFailed);
+}
+
+TMaintResult TDataMaint::SaveIssue(const TIssueEdit& e) {
+    if (std::string why = CheckIssueEdit(e, kMsgIssueSaveFailed); !why.empty()) return Fail(why);
+    DbParams p = IssueValues(e);
+    p.push_back(e.Issue);
+    const bool ok = InOneTransaction([&] {
+        return dmLottery.ExecuteUpdate("UPDATE FL_Issue SET EndTime=?, Result=?, Sale=?, Count1=?, Bonus1=?, Count2=?, "
+                                       "Bonus2=? WHERE LotIssue=?",
+                                       p) &&
+               dmLottery.Changes() == 1;
+    });
+    return ok ? Done("", 1) : Fail(kMsgIssueSaveFailed);
+}
+
+TMaintResult TDataMaint::DeleteIssue(const std::string& issue) {
+    if (!IsIssueText(issue)) return Fail(kMsgNoIssueToDelete);
+    if (!IssueExists(issue)) return Fail(kMsgIssueMissing);
+    const bool ok = InOneTransaction([&] {
+        return dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue}) &&
+               dmLottery.ExecuteUpdate("DELETE FROM FL_Issue WHERE LotIssue=?", {issue});
+    });
+    return ok ? Done("", 1) : Fail(kMsgIssueSaveFailed);
+}
+
+TMaintResult TDataMaint::ClearHistory() {
+    int issues = 0;
+    const bool ok = InOneTransaction([&] {
+        issues = static_cast<int>(TDbQuery::IssueCount());
+        // The fixtures, odds and tips of the issues go with them; so do the odds rows of other
+        // pools, which only ever hold issues of this history.
+        for (const char* t : {"FL_Player", "FL_Bet310", "FL_MediaCommend", "FL_LossRatio", "FL_Issue"})
+            if (!dmLottery.ExecuteUpdate(std::string("DELETE FROM ") + t)) return false;
+        return true;
+    });
+    return ok ? Done("", issues) : Fail("对不起，彩票数据清空失败！");
+}
+
+// ------------------------------------------------------------------------------------------------
+TMaintResult TDataMaint::SaveFixtures(const std::string& issue, const TFixtureEdits& rows) {
+    if (!IsIssueText(issue) || !IssueExists(issue)) return Fail(kMsgIssueMissing);
+    std::array<DbValue, 4> ids;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        int64_t id = 0;
+        if (!ReadInt(rows[i].MatchID, id) || id < 0) return Fail("对不起，比赛编号必须为一整数！");
+        ids[i] = id;
+    }
+    const bool ok = InOneTransaction([&] {
+        if (!dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue})) return false;
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const std::string host = Trim(rows[i].HostTeam), visit = Trim(rows[i].VisitTeam);
+            if (!dmLottery.ExecuteUpdate(
+                    "INSERT INTO FL_Player(LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES(?, ?, ?, ?, ?)",
+                    {issue, static_cast<int64_t>(i + 1), host.empty() ? kDefaultHostTeam : host,
+                     visit.empty() ? kDefaultVisitTeam : visit, ids[i]}))
+                return false;
+        }
+        return true;
+    });
+    return ok ? Done(issue + kMsgFixturesSaved, 4) : Fail("对不起，对阵表保存失败！");
+}
+
+TMaintResult TDataMaint::DeleteFixtures(const std::string& issue) {
+    if (!IsIssueText(issue)) return Fail(kMsgNoIssueToDelete);
+    int n = 0;
+    const bool ok = InOneTransaction([&] {
+        const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue});
+        n = static_cast<int>(dmLottery.Changes());
+        return ran;
+    });
+    return ok ? Done("", n) : Fail("对不起，对阵表删除失败！");
+}
+
+// ------------------------------------------------------------------------------------------------
+std::string TDataMaint::CheckOdds(TOddsKind kind, const std::string& text) {
+    if (kind == TOddsKind::Euro) {
+        const std::string t = Trim(text);
+        if (t.empty() || t[0] == '#' || t.find("##") != std::string::npos) return kMsgEuroIncomplete;
+    }
+    return TEuroBet::CheckOddsText(kind, text);
+}
+
+TMaintResult TDataMaint::SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
+    if (!IsIssueText(issue) || !IssueExists(issue)) return Fail(kMsgIssueMissing);
+    if (std::string why = CheckOdds(kind, text); !why.empty()) return Fail(why);
+    return StoreOdds(issue, kind, Trim(text)) ? Done(kMsgOddsSaved, 1) : Fail(kMsgOddsSaveFailed);
+}
+
+TMaintResult TDataMaint::DeleteOdds(const std::string& issue, TOddsKind kind) {
+    if (!IsIssueText(issue)) return Fail(kMsgNoIssueToDelete);
+    return StoreOdds(issue, kind, "") ? Done("", 1) : Fail(kMsgOddsSaveFailed);
+}
+
+// ------------------------------------------------------------------------------------------------
+std::vector<TTipRow> TDataMaint::GetTips(const std::string& issue) {
+    std::vector<TTipRow> out;
+    dmLottery.ForEach("SELECT MediaName, Commend, FsCount, MatchNum FROM FL_MediaCommend WHERE LotIssue=? "
+                      "ORDER BY MediaName",
+                      {issue}, [&](const DbRow& r) {
+                          out.push_back({r.Str(0), r.Str(1), r.Int(2), r.Int(3)});
+                          return true;
+                      });
+    return out;
+}
+
+std::string TDataMaint::TipName(const std::string& name, const std::string& commend, bool autoCount) {
+    const std::string n = Trim(name);
+    return autoCount ? n + "_" + std::to_string(TAChipFunc::GetChipCount(Trim(commend))) : n;
+}
+
+namespace {
+std::string CheckTip(const std::string& issue, const std::string& name, const std::string& commend) {
+    if (!IsIssueText(issue) || !IssueExists(issue)) return kMsgIssueMissing;
+    if (Trim(name).empty()) return "对不起，媒体名称不能为空！";
+    const std::string tip = Trim(commend);
+    if (tip.empty() || TAChipFunc::GetChipCount(tip) <= 0) return "对不起，媒体推荐投注不正确：" + QuoteForMessage(tip);
+    return "";
+}
+}  // namespace
+
+TMaintResult TDataMaint::AddTip(const std::string& issue, const std::string& name, const std::string& commend,
+                                bool autoCount) {
+    if (std::string why = CheckTip(issue, name, commend); !why.empty()) return Fail(why);
+    const std::string tip = Trim(commend), stored = TipName(name, tip, autoCount);
+    const bool ok = InOneTransaction([&] {
+        return dmLottery.IsEmpty("SELECT 1 FROM FL_MediaCommend WHERE LotIssue=? AND MediaName=?", {issue, stored}) &&
+               dmLottery.ExecuteUpdate(
+                   "INSERT INTO FL_MediaCommend(LotIssue, MediaName, Commend, FsCount) VALUES(?, ?, ?, ?)",
+                   {issue, stored, tip, static_cast<int64_t>(TAChipFunc::GetChipCount(tip))});
+    });
+    return ok ? Done(stored, 1) : Fail(kMsgTipAddFailed);
+}
+
+TMaintResult TDataMaint::SaveTip(const std::string& issue, const std::string& name, const std::string& commend) {
+    if (std::string why = CheckTip(issue, name, commend); !why.empty()) return Fail(why);
+    const std::string tip = Trim(commend);
+    const bool ok = InOneTransaction([&] {
+        return dmLottery.ExecuteUpdate(
+                   "UPDATE FL_MediaCommend SET Commend=?, MatchNum=0, FsCount=? WHERE LotIssue=? AND MediaName=?",
+                   {tip, static_cast<int64_t>(TAChipFunc::GetChipCount(tip)), issue, name}) &&
+               dmLottery.Changes() == 1;
+    });
+    return ok ? Done("", 1) : Fail("对不起，媒体推荐投注保存失败！");
+}
+
+TMaintResult TDataMaint::DeleteTip(const std::string& issue, const std::string& name) {
+    int n = 0;
+    const bool ok = InOneTransaction([&] {
+        const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_MediaCommend WHERE LotIssue=? AND MediaName=?",
+                                                 {issue, name});
+        n = static_cast<int>(dmLottery.Changes());
+        return ran;
+    });
+    return ok ? Done("", n) : Fail("对不起，媒体推荐投注删除失败！");
+}
+
+TMaintResult TDataMaint::ClearTips(const std::string& issue) {
+    if (!IsIssueText(issue)) return Fail(kMsgNoIssueToDelete);
+    int n = 0;
+    const bool ok = InOneTransaction([&] {
+        const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_MediaCommend WHERE LotIssue=?", {issue});
+        n = static_cast<int>(dmLottery.Changes());
+        return ran;
+    });
+    return ok ? Done("", n) : Fail("对不起，媒体推荐投注删除失败！");
+}
+
+TMaintResult TDataMaint::ExportTips(const std::string& issue, const std::string& file) {
+    std::string text;
+    int n = 0;
+    for (const auto& t : GetTips(issue)) {
+        text += Trim(t.Commend) + "\r\n";
+        ++n;
+    }
+    if (n == 0) return Fail(kMsgTipsEmpty);
+    if (!WriteTextFile(file, text)) return Fail("对不起，文件保存失败：" + QuoteForMessage(file));
+    return Done("媒体推荐投注导出完毕，本次共成功保存 " + std::to_string(n) + " 条记录！", n);
+}
+
+// ------------------------------------------------------------------------------------------------
+TCodeCount TMtBackfill::GetCodeCount(const std::vector<std::string>& tips) {
+    TCodeCount c;
+    for (const auto& tip : tips) {
+        const std::string t = Trim(tip);
+        if (t.empty()) continue;
+        const auto fields = TAChipFunc::StrChip2StrArr(t);
+        if (fields.size() != static_cast<size_t>(kPosCount)) continue;
+        for (int p = 0; p < kPosCount; ++p) {
+            const std::string f = fields[p] == "*" ? "0123" : fields[p];
+            bool any = false;
+            std::array<bool, 4> seen{};
+            for (char ch : f)
+                if (ch >= '0' && ch <= '3' && !seen[ch - '0']) {
+                    seen[ch - '0'] = true;
+                    ++c.Count[p][ch - '0'];
+                    any = true;
+                }
+            if (any) ++c.Tips[p];
+        }
+    }
+    return c;
+}
+
+std::string TMtBackfill::GetChip1234(const TCodeCount& counts, int threshold) {
+    std::string out;
+    for (int p = 0; p < kPosCount; ++p) {
+        std::array<int, 4> order{0, 1, 2, 3};
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return counts.Count[p][a] > counts.Count[p][b]; });
+        std::string codes;
+        for (int code : order)
+            if (counts.Count[p][code] > 0 && counts.Share(p, code) >= threshold) codes += char('0' + code);
+        if (codes.empty()) codes = char('0' + order[0]);
+        out += codes.size() > 1 ? "(" + codes + ")" : codes;
+    }
+    return out;
+}
+
+}  // namespace qzd
