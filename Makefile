@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench covers package clean
+.PHONY: all deps configure build run test bench covers package clean san-configure san-build san-test fuzz
 
 all: build
 
@@ -44,5 +44,35 @@ package: build
 	@cd $(BUILD_DIR) && cpack -G DEB
 	@ls -l $(BUILD_DIR)/qzd_*.deb
 
+# The checked tree: core, CLI, plug-ins and their tests built by clang with AddressSanitizer and
+# UndefinedBehaviorSanitizer, plus the fuzz harnesses (no desktop app, no benchmarks).
+SAN_DIR ?= build-san
+FUZZ_SECONDS ?= 60
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
+          UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+san-configure: deps
+	@CC=clang CXX=clang++ cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DQZD_SANITIZE=ON \
+	  -DQZD_BUILD_GUI=OFF -DQZD_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+
+san-build: san-configure
+	@cmake --build $(SAN_DIR) -j $(JOBS)
+
+# Every test of the checked tree; the fuzz harnesses are tests there too (a few seconds each, so
+# that none of them rots).
+san-test: san-build
+	@cd $(SAN_DIR) && $(SAN_ENV) ctest --output-on-failure -j $(JOBS)
+
+# Each harness for FUZZ_SECONDS (seeds in fuzz/corpus/<name>/, new inputs and crashers in
+# $(SAN_DIR)/fuzz/work/<name>/).
+fuzz: san-build
+	@set -e; for h in $(SAN_DIR)/fuzz/fuzz_*; do \
+	  n=$${h##*/fuzz_}; echo "== $$n ($(FUZZ_SECONDS) s)"; \
+	  mkdir -p $(SAN_DIR)/fuzz/work/$$n; log=$(SAN_DIR)/fuzz/work/$$n/last.log; \
+	  $(SAN_ENV) fuzz/run-fuzzer.sh $$h fuzz/corpus/$$n $(SAN_DIR)/fuzz/work/$$n $(FUZZ_SECONDS) >$$log 2>&1 \
+	    || { tail -n 60 $$log; exit 1; }; \
+	  grep -E 'stat::number_of_executed_units|Done [0-9]+ runs' $$log; \
+	done
+
 clean:
-	@rm -rf $(BUILD_DIR)
+	@rm -rf $(BUILD_DIR) $(SAN_DIR)

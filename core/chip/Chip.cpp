@@ -39,9 +39,12 @@ int ToCount(std::string_view text, std::string_view whole) {
     std::string_view s = TrimView(text);
     bool ok = !s.empty() && s.size() <= 2;
     int v = 0;
-    for (char c : s) {
-        if (c < '0' || c > '9') ok = false;
-        v = v * 10 + (c - '0');
+    // Digits are summed only while the text can still be a count, so a long text cannot overflow.
+    for (size_t i = 0; ok && i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            ok = false;
+        else
+            v = v * 10 + (s[i] - '0');
     }
     if (!ok || v > kPosCount)
         BadSetting(whole, "中的“" + QuoteForMessage(s) + "”不是 0～8 之间的整数。");

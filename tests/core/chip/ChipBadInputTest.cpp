@@ -24,6 +24,9 @@ TEST(ChipSettings, ValuesThatDoNotReadStopTheRunNamingValueAndPlace) {
         {kModeDanShrink, "中8保9:Ynnnnnnn", "[投注] 投注设置", "中8保9"},
         {kModeDanShrink, "中8保7:Yxnnnnnn", "[投注] 投注设置", "Yxnnnnnn"},
         {kModeDanTuo, "1-1000000001", "[投注] 投注设置", "1000000001"},
+        // More digits than an int holds: refused like any other long number.
+        {kModeDanTuo, "1-99999999999", "[投注] 投注设置", "99999999999"},
+        {kModeDanTuo, "进进进进进进进进进进-8", "[投注] 投注设置", "进进进进进进进进进进"},
         {kModeDanTuo, "2", "[投注] 投注设置", "“2”"},
         {kModeImmit, "0-9", "[投注] 投注设置", "“9”"},
         {kModeCoolImmit, "22222222:1-x", "[投注] 投注设置", "“x”"},

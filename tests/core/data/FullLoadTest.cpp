@@ -148,7 +148,10 @@ TEST_F(FullLoadTest, OddsStatistics) {
     }
     ASSERT_EQ(results.size(), 586u);
     int checked = 0;
-    for (const auto& [issue, result] : results) {
+    for (const auto& entry : results) {
+        // Plain names rather than a structured binding, which some compilers cannot capture in the lambda below.
+        const auto& issue = entry.first;
+        const auto& result = entry.second;
         std::string euro;
         for (const auto& l : SplitLines(ReadText(SampleFile("history/odds/" + issue + ".pl"))))
             if (l.rfind("威廉希尔=", 0) == 0) euro = l.substr(std::string("威廉希尔=").size());
