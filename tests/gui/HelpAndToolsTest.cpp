@@ -32,10 +32,11 @@ namespace {
 
 const QString kSourceData = QStringLiteral(QZD_SOURCE_DATA_DIR);
 
-// Every help topic a window of the program names: "HelpContext = N" in the window sources.
+// Every help topic a window of the program names: "HelpContext = N" in the window sources, or a
+// named topic constant "constexpr int kHelp… = N" that a window assigns.
 QSet<int> TopicsUsedByWindows() {
     QSet<int> topics;
-    const QRegularExpression re(R"(HelpContext\s*=\s*(\d+)\s*;)");
+    const QRegularExpression re(R"((?:HelpContext|constexpr\s+int\s+kHelp\w*)\s*=\s*(\d+)\s*;)");
     QDirIterator it(kSourceData + "/../gui", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         QFile f(it.next());
