@@ -187,11 +187,14 @@ private slots:
         const QByteArray before = FileBytes(file);
         {
             TfrmConfig d;
-            QCOMPARE(d.pgcConfig->count(), 4);
+            // The program's own pages (the online services) are registered as well as the test's.
+            QCOMPARE(d.pgcConfig->count(), 3 + int(ConfigPageFactories().size()));
             QCOMPARE(d.pgcConfig->tabText(0), QStringLiteral(" 常规设置 "));
             QCOMPARE(d.pgcConfig->tabText(1), QStringLiteral(" 投注设置 "));
             QCOMPARE(d.pgcConfig->tabText(2), QStringLiteral(" 网络配置 "));
-            QCOMPARE(d.pgcConfig->tabText(3), QStringLiteral("测试页"));
+            QStringList extra;
+            for (int i = 3; i < d.pgcConfig->count(); ++i) extra << d.pgcConfig->tabText(i);
+            QVERIFY2(extra.contains(QStringLiteral("测试页")), qPrintable(extra.join(',')));
             d.chkShowFilterInfo->setChecked(false);
             d.show();
             Click(d, "btnCancel");
