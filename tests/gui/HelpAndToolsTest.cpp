@@ -114,7 +114,8 @@ private slots:
         }
     }
 
-    // Every page is well-formed, UTF-8, titled, without scripts, and its links lead somewhere.
+    // Every page is well-formed, UTF-8, titled, without scripts, and its links (and its style
+    // sheet) lead somewhere.
     void everyPageParsesAndItsLinksResolve() {
         const QDir dir(HelpDir());
         const QStringList pages = dir.entryList({"*.html"}, QDir::Files);
@@ -132,7 +133,7 @@ private slots:
                 xml.readNext();
                 if (!xml.isStartElement()) continue;
                 if (xml.name() == u"title") title = xml.readElementText();
-                if (xml.name() == u"a") {
+                if (xml.name() == u"a" || xml.name() == u"link") {
                     const QString href = xml.attributes().value("href").toString();
                     if (href.startsWith("http://") || href.startsWith("https://") || href.startsWith("mailto:")) continue;
                     const QString target = href.section('#', 0, 0);
