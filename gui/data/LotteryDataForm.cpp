@@ -121,15 +121,6 @@ TfrmBaseLotteryData::TfrmBaseLotteryData(QWidget* parent) : TfrmFileBase(parent)
     root->addLayout(row);
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    btnHelp->setEnabled(FindNamedAction(QString::fromUtf8(kActShowHelp)) != nullptr);
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        if (const TNamedAction* act = FindNamedAction(QString::fromUtf8(kActShowHelp))) {
-            TActionArgs args;
-            args.Parent = this;
-            args.Kind = HelpContext;
-            (*act)(args);
-        }
-    });
 }
 
 void TfrmBaseLotteryData::ShowPage(int page, bool picker) {

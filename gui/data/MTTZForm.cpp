@@ -109,15 +109,6 @@ TfrmMTTZ::TfrmMTTZ(QWidget* parent) : TfrmFileBase(parent) {
     connect(tbRange, &QSlider::valueChanged, this, [this] { Recount(); });
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    btnHelp->setEnabled(FindNamedAction(QString::fromUtf8(kActShowHelp)) != nullptr);
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        if (const TNamedAction* act = FindNamedAction(QString::fromUtf8(kActShowHelp))) {
-            TActionArgs args;
-            args.Parent = this;
-            args.Kind = HelpContext;
-            (*act)(args);
-        }
-    });
     Recount();
 }
 

@@ -110,15 +110,6 @@ TfrmMatchQuery::TfrmMatchQuery(QWidget* parent) : TfrmBase(parent) {
     connect(grdMatch, &QTableWidget::cellDoubleClicked, this, [this] { accept(); });
     connect(btnOK, &QPushButton::clicked, this, [this] { accept(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    btnHelp->setEnabled(FindNamedAction(QString::fromUtf8(kActShowHelp)) != nullptr);
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        if (const TNamedAction* act = FindNamedAction(QString::fromUtf8(kActShowHelp))) {
-            TActionArgs args;
-            args.Parent = this;
-            args.Kind = HelpContext;
-            (*act)(args);
-        }
-    });
 }
 
 void TfrmMatchQuery::LeagueChanged() {

@@ -101,7 +101,6 @@ TfrmBaseBatchFlt::TfrmBaseBatchFlt(TfrmMain* main, bool secondLevel, QWidget* pa
     bottom->addStretch(1);
     for (auto* b : {btnValidate, btnFilter, btnClose, btnHelp}) bottom->addWidget(b);
     root->addLayout(bottom);
-    btnHelp->setEnabled(HelpContext != 0 && FindNamedAction(kActShowHelp) != nullptr);
 
     connect(chkCanErr, &QCheckBox::toggled, this, [this](bool on) {
         edtCanErr1->setEnabled(on);

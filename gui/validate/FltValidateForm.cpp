@@ -141,16 +141,6 @@ TfrmFltValidateBase::TfrmFltValidateBase(TfrmMain* main, const QString& caption,
     btnHelp = Button(QStringLiteral("帮助"), "btnHelp");
     for (auto* b : {btnSave, btnPrint, btnPreview, btnClose, btnHelp}) bottom->addWidget(b);
     root->addLayout(bottom);
-    btnHelp->setEnabled(FindNamedAction(kActShowHelp) != nullptr);
-    connect(btnHelp, &QPushButton::clicked, this, [this] {
-        if (const TNamedAction* a = FindNamedAction(kActShowHelp)) {
-            TActionArgs args;
-            args.Main = main_;
-            args.Parent = this;
-            args.Kind = HelpContext;
-            (*a)(args);
-        }
-    });
     connect(btnClose, &QPushButton::clicked, this, &QWidget::close);
     connect(btnSave, &QPushButton::clicked, this, [this] {
         const QString f = ChooseSaveFile(this, kReportFilter, Q(DefaultChipDir), windowTitle() + QStringLiteral("结果"), "htm");
