@@ -1,5 +1,6 @@
 #include "chip/CoverTable.h"
 
+#include <bitset>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -86,12 +87,17 @@ std::string CheckCoverRows(uint32_t key, const std::vector<uint32_t>& rows) {
     // a repeated row can only give the same lines again.
     if (rows.size() > key)
         return "组合类型 " + Num(key) + " 有 " + Num(rows.size()) + " 行，多于该类型的全部 " + Num(key) + " 种组合";
-    std::vector<int> firstRow(1u << (2 * kCoverSlotCount), 0);
+    // One bit per possible row: a table is checked for every shape on each load, and a bit set is
+    // cheap to clear; the earlier twin of a repeated row is looked up only when one shows.
+    std::bitset<(1u << (2 * kCoverSlotCount))> seen;
     for (size_t r = 0; r < rows.size(); ++r) {
-        int& first = firstRow[rows[r] & 0xFFFFu];
-        if (first)
-            return "组合类型 " + Num(key) + " 的第 " + Num(r + 1) + " 行与第 " + Num(first) + " 行重复";
-        first = static_cast<int>(r + 1);
+        const uint32_t point = rows[r] & 0xFFFFu;
+        if (seen.test(point)) {
+            size_t first = 0;
+            while ((rows[first] & 0xFFFFu) != point) ++first;
+            return "组合类型 " + Num(key) + " 的第 " + Num(r + 1) + " 行与第 " + Num(first + 1) + " 行重复";
+        }
+        seen.set(point);
         for (int s = 1; s <= kCoverSlotCount; ++s) {
             const int g = CoverRowGroup(rows[r], s);
             const int max = CoverSlotGroups(a, b, s);

@@ -82,6 +82,9 @@ bool TKjRecFilter::FPrepare() {
     FDraws = THistData::DrawsBefore(THistData::CurrentIssue());
     FBits.reserve(FDraws.size());
     for (const auto& d : FDraws) FBits.push_back(THistData::DrawBits(d.Result));
+    // No draw or no distance asked for: every line passes (an empty table reads as zero), and
+    // the count over the whole line space is not worth making.
+    if (FBits.empty() || FDistances == 0) return true;
     const auto counts = DistanceCounts(FBits);
     FFails.assign(kLineCount, 0);
     for (int id = 0; id < kLineCount; ++id) {

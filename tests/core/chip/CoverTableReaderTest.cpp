@@ -106,6 +106,9 @@ TEST(CoverTableTest, WriterRefusesWhatTheReaderWouldReject) {
         EXPECT_TRUE(BuildCoverTable(c.shapes, "", &err).empty()) << c.what;
         EXPECT_FALSE(err.empty()) << c.what;
     }
+    // A repeated row names the row it repeats.
+    BuildCoverTable({{6, {Row({1, 1}), Row({2, 1}), Row({1, 1})}}}, "", &err);
+    EXPECT_NE(err.find("第 3 行与第 1 行重复"), std::string::npos) << err;
 }
 
 TEST(CoverTableTest, RejectsBrokenFiles) {
