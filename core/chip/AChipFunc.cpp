@@ -42,7 +42,6 @@ inline std::string_view TrimBlanks(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-inline uint8_t CharMask(char c) { return static_cast<uint8_t>(1u << (c - '0')); }
 inline bool IsCode(char c) { return c >= '0' && c <= '3'; }
 
 // Splits a comma text into its fields ("" has none).

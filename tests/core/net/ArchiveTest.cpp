@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 struct Entry {
     std::string Name;
     std::string Bytes;
-    std::string LinkTo;  // a symbolic link when not empty
+    std::string LinkTo = {};  // a symbolic link when not empty
 };
 
 void WriteArchive(const fs::path& file, const std::vector<Entry>& entries, bool sevenZip = false) {

@@ -28,8 +28,10 @@ struct TDeepError : std::runtime_error {
 }
 
 [[gnu::noinline]] void ThrowDeep(int depth) {
-    if (depth == 0) HookedThrow();
-    ThrowDeep(depth - 1);
+    if (depth == 0)
+        HookedThrow();
+    else
+        ThrowDeep(depth - 1);
     asm volatile("");  // keeps the recursion from becoming a loop
 }
 
