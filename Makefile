@@ -47,13 +47,17 @@ package: build
 # The checked tree: core, CLI, plug-ins and their tests built by clang with AddressSanitizer and
 # UndefinedBehaviorSanitizer, plus the fuzz harnesses (no desktop app, no benchmarks).
 SAN_DIR ?= build-san
+# A long fuzzing run may use a faster tree without AddressSanitizer, e.g.
+# `make fuzz SAN_DIR=build-fuzz SAN_SANITIZERS=undefined FUZZ_SECONDS=3600`, and then replay the
+# grown corpora in the checked tree (`build-san/fuzz/fuzz_<name> -runs=0 <corpus folders>`).
+SAN_SANITIZERS ?= address,undefined
 FUZZ_SECONDS ?= 60
 SAN_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:check_initialization_order=1 \
           UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 san-configure: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(SAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Sanitize -DQZD_SANITIZE=ON \
-	  -DQZD_BUILD_GUI=OFF -DQZD_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
+	  -DQZD_SANITIZERS=$(SAN_SANITIZERS) -DQZD_BUILD_GUI=OFF -DQZD_BUILD_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
 
 san-build: san-configure
 	@cmake --build $(SAN_DIR) -j $(JOBS)

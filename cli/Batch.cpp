@@ -94,7 +94,7 @@ private:
     bool all_ = false;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<BatchCommand>(); });
+const CommandRegistrar batchRegistrar("", [] { return std::make_unique<BatchCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -69,7 +69,7 @@ private:
     std::string chip_, mode_, set_, banker_, scheme_, out_;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<BetCommand>(); });
+const CommandRegistrar betRegistrar("", [] { return std::make_unique<BetCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

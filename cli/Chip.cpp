@@ -67,7 +67,7 @@ private:
     bool withLines_ = false;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<ChipCommand>(); });
+const CommandRegistrar chipRegistrar("", [] { return std::make_unique<ChipCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

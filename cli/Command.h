@@ -36,7 +36,9 @@ private:
 
 using CommandMaker = std::function<std::unique_ptr<Command>()>;
 
-// `static const CommandRegistrar reg("db", [] { return std::make_unique<DbIssuesCommand>(); });`
+// `const CommandRegistrar dbIssuesRegistrar("db", [] { return std::make_unique<DbIssuesCommand>(); });`
+// The program is built from a few merged units, so names at file level (in anonymous namespaces
+// too) must differ from every other command file's: the registrar is named after its file.
 struct CommandRegistrar {
     CommandRegistrar(const std::string& parent, CommandMaker make);
 };

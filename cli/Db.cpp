@@ -28,7 +28,7 @@
 namespace qzd::cli {
 namespace {
 
-const CommandRegistrar reg("", [] { return std::make_unique<CommandGroup>("db", "the local lottery database"); });
+const CommandRegistrar dbRegistrar("", [] { return std::make_unique<CommandGroup>("db", "the local lottery database"); });
 
 }  // namespace
 }  // namespace qzd::cli

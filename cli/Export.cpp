@@ -88,7 +88,7 @@ private:
     TResultFormat format_{2, 4, "-", 5, {}, {}, {}};
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<ExportCommand>(); });
+const CommandRegistrar exportRegistrar("", [] { return std::make_unique<ExportCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -195,7 +195,7 @@ private:
     Args a_;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<FilterCommand>(); });
+const CommandRegistrar filterRegistrar("", [] { return std::make_unique<FilterCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

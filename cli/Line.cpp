@@ -46,7 +46,7 @@ private:
     std::string codes_, select_;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<LineCommand>(); });
+const CommandRegistrar lineRegistrar("", [] { return std::make_unique<LineCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -126,7 +126,7 @@ private:
     bool stats_ = false;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<Pick24Command>(); });
+const CommandRegistrar pick24Registrar("", [] { return std::make_unique<Pick24Command>(); });
 
 }  // namespace
 }  // namespace qzd::cli

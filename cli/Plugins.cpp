@@ -46,7 +46,7 @@ public:
     }
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<PluginsCommand>(); });
+const CommandRegistrar pluginsRegistrar("", [] { return std::make_unique<PluginsCommand>(); });
 
 // A plug-in that cannot be loaded during any command (a filter run, say) is reported on stderr;
 // the command goes on without it as the engine decides.

@@ -118,7 +118,7 @@ private:
     std::string in_, draw_, issue_, levels_ = "8-6", prizes_, csv_, linesOut_;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<QueryCommand>(); });
+const CommandRegistrar queryRegistrar("", [] { return std::make_unique<QueryCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

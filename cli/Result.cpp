@@ -12,7 +12,7 @@
 namespace qzd::cli {
 namespace {
 
-const CommandRegistrar reg("", [] {
+const CommandRegistrar resultRegistrar("", [] {
     return std::make_unique<CommandGroup>("result", "convert, combine, expand, sort or page a result file");
 });
 

@@ -77,7 +77,7 @@ private:
     std::string scheme_, out_, removed_;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<RunCommand>(); });
+const CommandRegistrar runRegistrar("", [] { return std::make_unique<RunCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -69,7 +69,7 @@ private:
     int kind_ = 0;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<ShrinkCommand>(); });
+const CommandRegistrar shrinkRegistrar("", [] { return std::make_unique<ShrinkCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

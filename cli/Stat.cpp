@@ -115,7 +115,7 @@ private:
     bool null_ = false;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<StatCommand>(); });
+const CommandRegistrar statRegistrar("", [] { return std::make_unique<StatCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -88,7 +88,7 @@ private:
     std::string full_;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<UpdateCommand>(); });
+const CommandRegistrar updateRegistrar("", [] { return std::make_unique<UpdateCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -62,7 +62,7 @@ private:
     std::string soft_, api_, down_, folder_;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<UpdateCheckCommand>(); });
+const CommandRegistrar updateCheckRegistrar("", [] { return std::make_unique<UpdateCheckCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -150,7 +150,7 @@ private:
     bool all_ = false;
 };
 
-const CommandRegistrar reg("", [] { return std::make_unique<ValidateCommand>(); });
+const CommandRegistrar validateRegistrar("", [] { return std::make_unique<ValidateCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -70,7 +70,7 @@ private:
     int range_ = 100;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbBackfillCommand>(); });
+const CommandRegistrar dbBackfillRegistrar("db", [] { return std::make_unique<DbBackfillCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -27,7 +27,7 @@ protected:
     }
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbClearCommand>(); });
+const CommandRegistrar dbClearRegistrar("db", [] { return std::make_unique<DbClearCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -32,7 +32,7 @@ private:
     bool codes_ = false;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbExportDrawsCommand>(); });
+const CommandRegistrar dbExportDrawsRegistrar("db", [] { return std::make_unique<DbExportDrawsCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

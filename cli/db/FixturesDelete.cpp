@@ -24,7 +24,7 @@ private:
     std::string issue_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbFixturesDeleteCommand>(); });
+const CommandRegistrar dbFixturesDeleteRegistrar("db", [] { return std::make_unique<DbFixturesDeleteCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

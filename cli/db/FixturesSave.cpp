@@ -41,7 +41,7 @@ private:
     TFixtureEdits rows_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbFixturesSaveCommand>(); });
+const CommandRegistrar dbFixturesSaveRegistrar("db", [] { return std::make_unique<DbFixturesSaveCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

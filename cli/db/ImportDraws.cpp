@@ -20,7 +20,7 @@ private:
     std::string file_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbImportDrawsCommand>(); });
+const CommandRegistrar dbImportDrawsRegistrar("db", [] { return std::make_unique<DbImportDrawsCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

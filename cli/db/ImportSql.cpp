@@ -33,7 +33,7 @@ private:
     bool raw_ = false;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbImportSqlCommand>(); });
+const CommandRegistrar dbImportSqlRegistrar("db", [] { return std::make_unique<DbImportSqlCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

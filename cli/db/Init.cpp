@@ -23,7 +23,7 @@ protected:
     }
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbInitCommand>(); });
+const CommandRegistrar dbInitRegistrar("db", [] { return std::make_unique<DbInitCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -64,7 +64,7 @@ private:
     std::string issue_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbIssueCommand>(); });
+const CommandRegistrar dbIssueRegistrar("db", [] { return std::make_unique<DbIssueCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -17,7 +17,7 @@ protected:
     }
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbIssueAddCommand>(); });
+const CommandRegistrar dbIssueAddRegistrar("db", [] { return std::make_unique<DbIssueAddCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -23,7 +23,7 @@ private:
     std::string issue_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbIssueDeleteCommand>(); });
+const CommandRegistrar dbIssueDeleteRegistrar("db", [] { return std::make_unique<DbIssueDeleteCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -17,7 +17,7 @@ protected:
     }
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbIssueSaveCommand>(); });
+const CommandRegistrar dbIssueSaveRegistrar("db", [] { return std::make_unique<DbIssueSaveCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

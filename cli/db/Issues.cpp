@@ -25,7 +25,7 @@ protected:
     }
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbIssuesCommand>(); });
+const CommandRegistrar dbIssuesRegistrar("db", [] { return std::make_unique<DbIssuesCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

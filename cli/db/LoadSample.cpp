@@ -33,7 +33,7 @@ protected:
     }
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbLoadSampleCommand>(); });
+const CommandRegistrar dbLoadSampleRegistrar("db", [] { return std::make_unique<DbLoadSampleCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -54,7 +54,7 @@ private:
     int round_ = -1;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbMatchesCommand>(); });
+const CommandRegistrar dbMatchesRegistrar("db", [] { return std::make_unique<DbMatchesCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

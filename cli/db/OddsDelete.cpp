@@ -29,7 +29,7 @@ private:
     std::string issue_, kind_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbOddsDeleteCommand>(); });
+const CommandRegistrar dbOddsDeleteRegistrar("db", [] { return std::make_unique<DbOddsDeleteCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -31,7 +31,7 @@ private:
     std::string issue_, text_, kind_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbOddsSaveCommand>(); });
+const CommandRegistrar dbOddsSaveRegistrar("db", [] { return std::make_unique<DbOddsSaveCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

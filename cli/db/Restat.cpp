@@ -27,7 +27,7 @@ private:
     bool null_ = false;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbRestatCommand>(); });
+const CommandRegistrar dbRestatRegistrar("db", [] { return std::make_unique<DbRestatCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

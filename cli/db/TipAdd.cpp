@@ -34,7 +34,7 @@ private:
     bool autoCount_ = false;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbTipAddCommand>(); });
+const CommandRegistrar dbTipAddRegistrar("db", [] { return std::make_unique<DbTipAddCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -27,7 +27,7 @@ private:
     std::string issue_, name_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbTipDeleteCommand>(); });
+const CommandRegistrar dbTipDeleteRegistrar("db", [] { return std::make_unique<DbTipDeleteCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

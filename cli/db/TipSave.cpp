@@ -28,7 +28,7 @@ private:
     std::string issue_, name_, tip_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbTipSaveCommand>(); });
+const CommandRegistrar dbTipSaveRegistrar("db", [] { return std::make_unique<DbTipSaveCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

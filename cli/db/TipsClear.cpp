@@ -25,7 +25,7 @@ private:
     std::string issue_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbTipsClearCommand>(); });
+const CommandRegistrar dbTipsClearRegistrar("db", [] { return std::make_unique<DbTipsClearCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

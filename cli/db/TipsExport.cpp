@@ -23,7 +23,7 @@ private:
     std::string issue_, file_;
 };
 
-const CommandRegistrar reg("db", [] { return std::make_unique<DbTipsExportCommand>(); });
+const CommandRegistrar dbTipsExportRegistrar("db", [] { return std::make_unique<DbTipsExportCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -40,7 +40,7 @@ private:
     std::string in_, issue_;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<ChanceCommand>(); });
+const CommandRegistrar resultChanceRegistrar("result", [] { return std::make_unique<ChanceCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -20,7 +20,7 @@ protected:
     }
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<CombineCommand>(); });
+const CommandRegistrar resultCombineRegistrar("result", [] { return std::make_unique<CombineCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -14,7 +14,7 @@ protected:
     void Change(Context&, TChipStream&) override {}
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<ConvertCommand>(); });
+const CommandRegistrar resultConvertRegistrar("result", [] { return std::make_unique<ConvertCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

@@ -51,7 +51,7 @@ private:
     bool all_ = false, reverse_ = false;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<DedupCommand>(); });
+const CommandRegistrar resultDedupRegistrar("result", [] { return std::make_unique<DedupCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

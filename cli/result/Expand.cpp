@@ -19,7 +19,7 @@ protected:
     }
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<ExpandCommand>(); });
+const CommandRegistrar resultExpandRegistrar("result", [] { return std::make_unique<ExpandCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

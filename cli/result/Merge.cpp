@@ -56,7 +56,7 @@ private:
     int64_t min_ = 1, max_ = 9;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<MergeCommand>(); });
+const CommandRegistrar resultMergeRegistrar("result", [] { return std::make_unique<MergeCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

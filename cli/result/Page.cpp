@@ -37,7 +37,7 @@ private:
     int page_ = 0;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<PageCommand>(); });
+const CommandRegistrar resultPageRegistrar("result", [] { return std::make_unique<PageCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

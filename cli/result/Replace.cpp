@@ -81,7 +81,7 @@ private:
     std::string codes_, only_, from_, with_, quotas_, rows_;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<ReplaceCommand>(); });
+const CommandRegistrar resultReplaceRegistrar("result", [] { return std::make_unique<ReplaceCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

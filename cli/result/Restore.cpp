@@ -36,7 +36,7 @@ private:
     std::string in_;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<RestoreCommand>(); });
+const CommandRegistrar resultRestoreRegistrar("result", [] { return std::make_unique<RestoreCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

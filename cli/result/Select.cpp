@@ -64,7 +64,7 @@ private:
     uint64_t seed_ = 0;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<SelectCommand>(); });
+const CommandRegistrar resultSelectRegistrar("result", [] { return std::make_unique<SelectCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

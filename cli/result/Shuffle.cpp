@@ -29,7 +29,7 @@ private:
     uint64_t seed_ = 0;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<ShuffleCommand>(); });
+const CommandRegistrar resultShuffleRegistrar("result", [] { return std::make_unique<ShuffleCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli

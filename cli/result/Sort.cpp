@@ -54,7 +54,7 @@ private:
     std::string issue_, odds_;
 };
 
-const CommandRegistrar reg("result", [] { return std::make_unique<SortCommand>(); });
+const CommandRegistrar resultSortRegistrar("result", [] { return std::make_unique<SortCommand>(); });
 
 }  // namespace
 }  // namespace qzd::cli
