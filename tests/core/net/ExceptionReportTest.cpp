@@ -27,13 +27,16 @@ struct TDeepError : std::runtime_error {
     throw TDeepError("数据错误 in depth");
 }
 
+// Its only way out is the throw at the bottom, on purpose: the compilers see a recursion that never
+// returns and say so.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Winfinite-recursion"
 [[gnu::noinline]] void ThrowDeep(int depth) {
-    if (depth == 0)
-        HookedThrow();
-    else
-        ThrowDeep(depth - 1);
+    if (depth == 0) HookedThrow();
+    ThrowDeep(depth - 1);
     asm volatile("");  // keeps the recursion from becoming a loop
 }
+#pragma GCC diagnostic pop
 
 TEST(ExceptionReport, TheThrowsStackClassAndMessage) {
     EnableThrowTracking(true);
