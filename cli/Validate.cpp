@@ -57,7 +57,7 @@ private:
         nlohmann::json list = nlohmann::json::array();
         for (const auto& r : reports) {
             nlohmann::json items = nlohmann::json::array();
-            for (const auto& it : r.Items) items.push_back({{"condition", it.Condition}, {"value", it.Value}, {"failed", it.Failed}});
+            for (const auto& it : r.Items) items.push_back({{"condition", it.Condition}, {"value", it.Value}, {"failed", it.Failed}, {"over", it.Over}});
             nlohmann::json jf{{"name", r.FilterName}, {"failed", r.TotalErr}, {"level", r.LevelErr},
                               {"super", r.SupErr},    {"items", items}};
             if (!r.Message.empty()) jf["message"] = r.Message;
@@ -65,7 +65,7 @@ private:
             out.Line(r.FilterName + ": " + (r.TotalErr > 0 ? "×" : "√") + " (本容 " + std::to_string(r.LevelErr) + ", 超容 " +
                      std::to_string(r.SupErr) + ", 总容错 " + std::to_string(r.TotalErr) + ")");
             for (const auto& it : r.Items)
-                out.Line(std::string("  ") + (it.Failed ? "错 " : "对 ") + it.Condition + " = " + it.Value);
+                out.Line(std::string("  ") + VerdictWord(it) + " " + it.Condition + " = " + it.Value);
         }
         SetCurLineBin(rec);
         const bool kept = !fac.IsDelete(CurLine().TextView());

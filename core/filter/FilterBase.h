@@ -42,6 +42,7 @@ struct TOneDebugResult {
     std::string Condition;  // the condition line or item as text
     std::string Value;      // the value computed for the line
     bool Failed = false;
+    bool Over = false;  // failed its second (super) range too; only kinds with such a range set it
 };
 
 struct TDebugResult {

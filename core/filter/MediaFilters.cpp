@@ -132,11 +132,10 @@ void TSupMTFilter::FDebug(std::string_view line, bool showAll, TDebugResult& rec
     for (const auto& it : FItems) {
         const int h = it.Table.Hits(id);
         const bool failed = Fails(it, h, it.Low, it.High);
-        if (failed) {
-            ++rec.LevelErr;
-            if (Fails(it, h, it.Low2, it.High2)) ++rec.SupErr;
-        }
-        if (failed || showAll) rec.Items.push_back({it.Line, std::to_string(h), failed});
+        const bool over = failed && Fails(it, h, it.Low2, it.High2);
+        rec.LevelErr += failed;
+        rec.SupErr += over;
+        if (failed || showAll) rec.Items.push_back({it.Line, std::to_string(h), failed, over});
     }
 }
 
@@ -335,11 +334,10 @@ void TSupMCompFlt::FDebug(std::string_view line, bool showAll, TDebugResult& rec
     for (const auto& it : FItems) {
         const int d = it.TableA.Hits(id) - it.TableB.Hits(id);
         const bool failed = d < it.Low || d > it.High;
-        if (failed) {
-            ++rec.LevelErr;
-            if (d < it.Low2 || d > it.High2) ++rec.SupErr;
-        }
-        if (failed || showAll) rec.Items.push_back({it.Line, std::to_string(d), failed});
+        const bool over = failed && (d < it.Low2 || d > it.High2);
+        rec.LevelErr += failed;
+        rec.SupErr += over;
+        if (failed || showAll) rec.Items.push_back({it.Line, std::to_string(d), failed, over});
     }
 }
 

@@ -57,8 +57,8 @@ std::string LineReportHeader() {
     return s + "</tr></table>\n";
 }
 
-const char* VerdictCell(bool failed) {
-    return failed ? "<font color=\"red\">错</font>" : "<font color=\"blue\">对</font>";
+std::string VerdictCell(const TOneDebugResult& item) {
+    return fmt::format("<font color=\"{}\">{}</font>", item.Failed ? "red" : "blue", VerdictWord(item));
 }
 
 std::string SpanAttr(size_t rows) { return rows > 1 ? fmt::format(" rowspan=\"{}\"", rows) : std::string(); }
@@ -72,7 +72,7 @@ void AppendReportRows(const TDebugResult& r, std::vector<std::string>& rows) {
             std::string row;
             if (i == 0) row += "<td width=\"80\"" + span + ">" + CellText(r.FilterName) + "</td>";
             row += "<td width=\"210\">" + CellText(it.Condition) + "</td><td width=\"60\">" + CellText(it.Value) +
-                   "</td><td width=\"40\">" + VerdictCell(it.Failed) + "</td>";
+                   "</td><td width=\"40\">" + VerdictCell(it) + "</td>";
             if (i == 0)
                 row += fmt::format("<td width=\"30\"{0}>{1}</td><td width=\"30\"{0}>{2}</td><td width=\"40\"{0}>{3}</td>",
                                    span, r.LevelErr, r.SupErr, r.TotalErr);
@@ -99,6 +99,11 @@ std::vector<TDebugResult> DebugLine(TFilterFactoryBase& filters, const TBinChipF
         out.push_back(std::move(r));
     }
     return out;
+}
+
+const char* VerdictWord(const TOneDebugResult& item) {
+    if (!item.Failed) return "对";
+    return item.Over ? "超错" : "错";
 }
 
 std::string LineReportTable(const std::string& lineText, const std::vector<TDebugResult>& reports) {

@@ -39,6 +39,9 @@ std::string CellText(std::string_view text);
 // ------------------------------------------------------------------------------------------------
 // Line validation (modes 0 to 2)
 
+// The verdict of one checked condition: "对", "错", or "超错" when its second range failed too.
+const char* VerdictWord(const TOneDebugResult& item);
+
 // The check reports of every prepared filter for one line (current-line buffers filled from rec).
 std::vector<TDebugResult> DebugLine(TFilterFactoryBase& filters, const TBinChipF& rec, bool showAll);
 

@@ -113,6 +113,31 @@ TEST(HistKinds, CompareZeroKeepsEqualHits) {
     EXPECT_EQ(CountFailed(*f), CountWhere([&](int id) { return Hits(id, Masks(a)) != Hits(id, Masks(b)); }));
 }
 
+// The two kinds with a second range mark a condition that fails it too as over (shown as 超错).
+TEST(HistKinds, SecondRangeFailuresAreMarkedOver) {
+    auto media = PreparedKind<TSupMTFilter>(TSupMTFilter::MakeLine(true, "甲", "00000000", 8, 8, 6, 8, false));
+    auto compare = PreparedKind<TSupMCompFlt>("甲|00000000,乙|11111111\r\n甲|00000000-乙|11111111:0~0|-1~1");
+    const struct {
+        TFilter* Filter;
+        const char* Line;
+        bool Failed, Over;
+    } cases[] = {
+        {media.get(), "00000000", false, false},  {media.get(), "00000011", true, false},
+        {media.get(), "11111111", true, true},    {compare.get(), "00001111", false, false},
+        {compare.get(), "00001112", true, false}, {compare.get(), "00000000", true, true},
+        {compare.get(), "00011111", true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        SetCurLineText(c.Line);
+        TDebugResult rec;
+        c.Filter->Debug(CurLine().TextView(), true, rec);
+        ASSERT_EQ(rec.Items.size(), 1u);
+        EXPECT_EQ(rec.Items[0].Failed, c.Failed);
+        EXPECT_EQ(rec.Items[0].Over, c.Over);
+    }
+}
+
 TEST(HistKinds, BatchGroupDistributionRemovesWhenEitherFileFails) {
     const auto dir = ScratchDir("fzfb");
     // File a: the share of the two compounds hit 8 times must be 0..49 %; file b: hit 0 times, 0..49 %.

@@ -43,18 +43,20 @@ size_t Count(const std::string& s, const std::string& what) {
     return n;
 }
 
-TEST(FltValidateTest, ThreeItemsShareOneNameCellAndOneSetOfCounts) {
+TEST(FltValidateTest, ItemsShareOneNameCellAndOneSetOfCounts) {
     TFilterFactory fac;
     fac.Add(std::make_unique<TFixedFilter>(
-        "三项过滤", std::vector<TOneDebugResult>{{"A<1", "0", false}, {"B", "2", true}, {"C", "3", false}}));
+        "四项过滤", std::vector<TOneDebugResult>{
+                        {"A<1", "0", false}, {"B", "2", true}, {"C", "3", false}, {"D", "8", true, true}}));
     const auto reports = DebugLine(Prepared(fac), Rec("01230123"), true);
     const std::string t = LineReportTable("01230123", reports);
-    EXPECT_NE(t.find("<td width=\"100\" rowspan=\"3\">01230123</td><td width=\"80\" rowspan=\"3\">三项过滤</td>"),
+    EXPECT_NE(t.find("<td width=\"100\" rowspan=\"4\">01230123</td><td width=\"80\" rowspan=\"4\">四项过滤</td>"),
               std::string::npos);
-    EXPECT_EQ(Count(t, "<tr>"), 3u);
-    EXPECT_EQ(Count(t, "<td width=\"30\" rowspan=\"3\">"), 2u);  // 本容 and 超容 once
+    EXPECT_EQ(Count(t, "<tr>"), 4u);
+    EXPECT_EQ(Count(t, "<td width=\"30\" rowspan=\"4\">"), 2u);  // 本容 and 超容 once
     EXPECT_NE(t.find("A&lt;1"), std::string::npos);              // the condition is text, not markup
     EXPECT_EQ(Count(t, "<font color=\"red\">错</font>"), 1u);
+    EXPECT_EQ(Count(t, "<font color=\"red\">超错</font>"), 1u);  // failed its second range too
     EXPECT_EQ(Count(t, "<font color=\"blue\">对</font>"), 2u);
 }
 
