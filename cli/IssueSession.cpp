@@ -9,7 +9,8 @@
 
 namespace qzd::cli {
 
-IssueSession::IssueSession(Context& ctx, const std::string& issue) : before_(CurIssue) {
+IssueSession::IssueSession(Context& ctx, const std::string& issue, const std::string& preferred)
+    : before_(CurIssue) {
     if (!issue.empty() && !IsIssueText(issue))
         throw UsageError("--issue wants an issue number such as 2024001; got \"" + Quote(issue) + "\"");
     const bool haveFile = std::filesystem::exists(std::filesystem::path(ctx.AppHome()) / "Data" / "qzd.db");
@@ -20,7 +21,9 @@ IssueSession::IssueSession(Context& ctx, const std::string& issue) : before_(Cur
     }
     if (!OpenLotteryDatabase(ctx.AppHome())) throw Failure(dmLottery.LastError());
     opened_ = true;
-    issue_ = issue.empty() ? TDbQuery::GetMaxIssue() : issue;
+    issue_ = issue;
+    if (issue_.empty() && IsIssueText(preferred) && TDbQuery::IssueExists(preferred)) issue_ = preferred;
+    if (issue_.empty()) issue_ = TDbQuery::GetMaxIssue();
     if (!issue.empty() && !TDbQuery::IssueExists(issue_)) {
         dmLottery.Close();
         opened_ = false;

@@ -12,8 +12,9 @@ class IssueSession {
 public:
     // A given issue must be an issue number (UsageError) stored in the database (Failure, also
     // when there is no database file). Without one the newest stored issue is current when the
-    // database exists; a home without a database is left without one (none is created).
-    IssueSession(Context& ctx, const std::string& issue);
+    // database exists (or `preferred`, such as a scheme's own issue, when that one is stored); a
+    // home without a database is left without one (none is created).
+    IssueSession(Context& ctx, const std::string& issue, const std::string& preferred = {});
     ~IssueSession();
     IssueSession(const IssueSession&) = delete;
     IssueSession& operator=(const IssueSession&) = delete;

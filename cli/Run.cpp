@@ -1,8 +1,10 @@
 // qzd-cli run: a scheme's whole job, the way the main window does it: generate the result set
 // from the scheme's bet section, then run the scheme's filter set over it, and save the kept lines.
 //
-//   qzd-cli run --scheme FILE.zcp -o OUT [--removed FILE]
+//   qzd-cli run --scheme FILE.zcp -o OUT [--removed FILE] [--issue ISSUE]
 //
+// The kinds that read the history see the given issue, else the scheme's own issue when it is
+// stored (as the main window takes the issue of a scheme it opens), else the newest one.
 // A scheme without filters gives the generated set. A filter whose conditions do not parse asks
 // " 过滤条件设置错误，忽略并继续吗？" after its name (answered by --yes / --no); the filters left
 // out that way are listed. Output: the line count of the bet, the line count after the filters
@@ -13,6 +15,7 @@
 #include "BetRun.h"
 #include "Command.h"
 #include "FilterRun.h"
+#include "IssueSession.h"
 #include "chip/Chip.h"
 #include "filter/FilterFactory.h"
 #include "model/ChipStream.h"
@@ -30,6 +33,9 @@ public:
         app.add_option("-o,--out", out_, "result file for the kept lines (.txt text, other extensions binary)")
             ->required();
         app.add_option("--removed", removed_, "result file for the lines the filters removed");
+        app.add_option("--issue", issue_,
+                       "current issue of the kinds that read the history (default: the scheme's issue when stored, "
+                       "else the newest)");
     }
 
     void Run(Context& ctx) override {
@@ -37,6 +43,7 @@ public:
         TChip chip;
         WireChip(chip, result, ctx);
         LoadChipScheme(chip, scheme_);
+        const IssueSession session(ctx, issue_, chip.Issue);
         const int betLines = ExecuteChip(chip, ctx);
 
         TFilterFactory filters;
@@ -67,14 +74,16 @@ public:
         out.Json()["removed"] = removed.LineTotal;
         out.Json()["filters"] = filters.GetCount();
         out.Json()["message"] = message;
+        out.Json()["issue"] = session.Issue();
         out.Line("bet: " + std::to_string(betLines));
         out.Line("after: " + std::to_string(after));
         if (!message.empty()) out.Line("message: " + message);
+        if (!session.Issue().empty()) out.Line("issue: " + session.Issue());
         ReportSkipped(out, SkippedFilters(filters));
     }
 
 private:
-    std::string scheme_, out_, removed_;
+    std::string scheme_, out_, removed_, issue_;
 };
 
 const CommandRegistrar runRegistrar("", [] { return std::make_unique<RunCommand>(); });

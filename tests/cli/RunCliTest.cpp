@@ -1,5 +1,5 @@
 // qzd-cli run: a scheme's bet followed by its filter set, the kept lines saved; the question for a
-// filter whose conditions do not parse; schemes without filters; failures.
+// filter whose conditions do not parse; schemes without filters; the current issue; failures.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -25,15 +25,16 @@ std::vector<std::string> ResultLines(const std::string& path) {
 class RunCommand : public qzd::test::CliTest {
 protected:
     // A scheme: the bet section, then the filter sections (name=stored condition text).
-    std::string Scheme(const std::string& chip, const std::vector<std::pair<std::string, std::string>>& filters) {
-        std::string s = "[投注]\r\n彩票期号=2026001\r\n选号方式=0\r\n投注复式=" + chip +
+    std::string Scheme(const std::string& chip, const std::vector<std::pair<std::string, std::string>>& filters,
+                       const std::string& issue = "2026001", const std::string& file = "s.zcp") {
+        std::string s = "[投注]\r\n彩票期号=" + issue + "\r\n选号方式=0\r\n投注复式=" + chip +
                         "\r\n投注方式=全排列\r\n投注设置=\r\n软件=VantorKetrova\r\n\r\n";
         if (!filters.empty()) {
             s += "[过滤]\r\n";
             for (auto& [name, text] : filters) s += name + "=" + text + "\r\n";
             s += "\r\n[容错]\r\n高级过滤=\r\n总容错=N|0-0\r\n";
         }
-        std::string path = (home_ / "s.zcp").string();
+        std::string path = (home_ / file).string();
         EXPECT_TRUE(qzd::WriteTextFile(path, s, true));
         return path;
     }
@@ -96,6 +97,30 @@ TEST_F(RunCommand, SchemeWithoutFiltersGivesTheBet) {
     EXPECT_EQ(j["after"], 16);
     EXPECT_EQ(j["message"], "");
     EXPECT_EQ(ResultLines(File("out.txt")).size(), 16u);
+}
+
+// The kinds that read the history see --issue, else the scheme's issue when it is stored, else
+// the newest stored issue; without a database there is none.
+TEST_F(RunCommand, CurrentIssueOfTheRun) {
+    const std::string plain = Scheme(kChip, {}, "2026002");
+    EXPECT_EQ(nlohmann::json::parse(Run({"--json", "run", "--scheme", plain, "-o", File("o.txt")}).out)["issue"], "");
+
+    for (const char* issue : {"2026001", "2026002", "2026003"})
+        ASSERT_EQ(Run({"db", "issue-add", issue, "--result", "01230123"}).rc, 0) << issue;
+    const std::string unstored = Scheme(kChip, {}, "2025100", "unstored.zcp");
+    struct Case {
+        std::string Scheme, Given, Want;
+    } cases[] = {{plain, "", "2026002"}, {unstored, "", "2026003"}, {plain, "2026001", "2026001"}};
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"--json", "run", "--scheme", c.Scheme, "-o", File("o.txt")};
+        if (!c.Given.empty()) args.insert(args.end(), {"--issue", c.Given});
+        const CliRun r = Run(args);
+        ASSERT_EQ(r.rc, 0) << r.err;
+        EXPECT_EQ(nlohmann::json::parse(r.out)["issue"], c.Want) << c.Given;
+    }
+    const CliRun missing = Run({"run", "--scheme", plain, "-o", File("o.txt"), "--issue", "2025100"});
+    EXPECT_EQ(missing.rc, 1);
+    EXPECT_NE(missing.err.find("2025100"), std::string::npos) << missing.err;
 }
 
 TEST_F(RunCommand, Failures) {
