@@ -355,6 +355,12 @@ QString TfrmLotteryData::SelectBet310(QWidget* parent) { return PickOdds(0, pare
 QString TfrmLotteryData::SelectScoreBet(QWidget* parent) { return PickOdds(1, parent); }
 QString TfrmLotteryData::SelectJqsBet(QWidget* parent) { return PickOdds(2, parent); }
 
+QString TfrmLotteryData::SelectKjResult(QWidget* parent) {
+    TfrmLotteryData w(parent);
+    w.ShowPage(kPageKjRecord, true);
+    return w.exec() == QDialog::Accepted ? w.GetCurKjResult() : QString();
+}
+
 QString TfrmLotteryData::SelectMtChipByIssue(const QString& issue, QWidget* parent) {
     TfrmLotteryData w(parent);
     w.ShowPage(kPageMedia, true);

@@ -55,6 +55,8 @@ public:
     static QString SelectBet310(QWidget* parent = nullptr);
     static QString SelectScoreBet(QWidget* parent = nullptr);
     static QString SelectJqsBet(QWidget* parent = nullptr);
+    // The draw result of the row chosen on the draw-record page.
+    static QString SelectKjResult(QWidget* parent = nullptr);
     // The tips shown for the issue (chosen when it is in the list), trimmed, joined by CR LF.
     static QString SelectMtChipByIssue(const QString& issue, QWidget* parent = nullptr);
     // The draw result of the current row of the draw-record grid.

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "data/LotIssue.h"
+#include "data/LotteryDataForm.h"
 #include "filter/FilterBase.h"
 #include "filter/FilterFactory.h"
 #include "filter/FltErrAssistant.h"
@@ -190,9 +191,8 @@ TfrmFltBase::TfrmFltBase(const QString& filterName, QWidget* parent) : TfrmFileB
     connect(btnErrAssistant, &QPushButton::clicked, this, [this] { ErrAssistant(); });
     connect(lblCanErr, &QLabel::linkActivated, this, [this] { ErrAssistant(); });
     connect(btnHistory, &QPushButton::clicked, this, [this] {
-        // The latest draw result of the history.
-        const std::string r = TLotIssueOne::GetLastKJResult();
-        if (!r.empty()) edtAChip->setText(Q(r).left(8));
+        const QString result = TfrmLotteryData::SelectKjResult(this);
+        if (!result.isEmpty()) edtAChip->setText(result.left(8));
     });
     connect(btnClearV, &QPushButton::clicked, this, [this] { lstValidate->setRowCount(0); });
     connect(btnCopy, &QPushButton::clicked, this, [this] {

@@ -1,6 +1,5 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -12,6 +11,7 @@
 #include "ValidateForms.h"
 #include "data/DbQuery.h"
 #include "data/LotIssue.h"
+#include "data/LotteryDataForm.h"
 #include "filter/ProgressForm.h"
 #include "main/FeatureHooks.h"
 #include "main/MainWindow.h"
@@ -101,15 +101,8 @@ TfrmFltValidateBase::TfrmFltValidateBase(TfrmMain* main, const QString& caption,
     pgcValidate->addTab(single, QStringLiteral(" 单注校验 "));
     connect(btnSingle, &QPushButton::clicked, this, [this] { DoValidate(vmSingle); });
     connect(btnHis, &QPushButton::clicked, this, [this] {
-        // The draws of the history, newest first; the chosen one goes into the box.
-        QStringList items;
-        const auto draws = TDbQuery::GetDrawsBetween("9999999", "0000000");
-        for (const auto& d : draws) items << Q(d.Issue + "  " + d.Result);
-        if (items.isEmpty()) return;
-        bool ok = false;
-        const QString pick = QInputDialog::getItem(this, QStringLiteral("开奖数据"), QStringLiteral("期号  开奖结果"), items, 0,
-                                                   false, &ok);
-        if (ok) SetChip(pick.section("  ", 1).trimmed());
+        const QString result = TfrmLotteryData::SelectKjResult(this);
+        if (!result.isEmpty()) SetChip(result);
     });
 
     chkValidateAll2 = new QCheckBox(QStringLiteral("显示全部校验结果"));

@@ -6,6 +6,7 @@
 
 #include "GuiTestHelp.h"
 #include "data/DbQuery.h"
+#include "data/LotteryDataForm.h"
 #include "data/SampleData.h"
 #include "shell/AppPaths.h"
 #include "main/FeatureHooks.h"
@@ -98,6 +99,34 @@ private slots:
         w->edtAChip->clear();
         QTest::keyClicks(w->edtAChip, "0a1b2c3d0123");
         QCOMPARE(w->edtAChip->text(), QString("01230123"));
+        w->close();
+    }
+
+    // 历史 opens the draw records as a picker; the chosen row's result goes into the box, a
+    // closed picker leaves the box alone.
+    void historyButtonTakesThePickedDraw() {
+        TfrmFltValidateBase* w = OpenFltValidate(*main, vmSingle);
+        auto* btn = w->findChild<QPushButton*>("btnHistory");
+        QVERIFY(btn);
+        QString picked;
+        QTimer::singleShot(0, [&picked] {
+            auto* p = qobject_cast<TfrmLotteryData*>(QApplication::activeModalWidget());
+            QVERIFY(p && p->btnOK->isVisible());
+            // The newest issues of the sample are not drawn yet: take the first drawn one.
+            int row = 0;
+            while (row < p->grdKjRecord->rowCount() &&
+                   (!p->grdKjRecord->item(row, 2) || p->grdKjRecord->item(row, 2)->text().trimmed().isEmpty()))
+                ++row;
+            p->grdKjRecord->setCurrentCell(row, 0);
+            picked = p->GetCurKjResult();
+            p->btnOK->click();
+        });
+        btn->click();
+        QCOMPARE(picked.size(), 8);
+        QCOMPARE(w->edtAChip->text(), picked);
+        QTimer::singleShot(0, [] { qobject_cast<TfrmLotteryData*>(QApplication::activeModalWidget())->btnClose->click(); });
+        btn->click();
+        QCOMPARE(w->edtAChip->text(), picked);
         w->close();
     }
 
