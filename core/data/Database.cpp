@@ -224,6 +224,8 @@ double Now() {
 
 double Today() { return std::floor(Now()); }
 
+double FromCivil(std::chrono::sys_seconds t) { return kUnixEpochDay + t.time_since_epoch().count() / 86400.0; }
+
 std::string SqlDayNumber(const std::string& column) { return "(julianday(" + column + ") - 2415018.5)"; }
 }  // namespace DbDate
 

@@ -8,6 +8,7 @@
 // bound parameter (`?` in the statement text, values in DbParams). Statement lines delivered as
 // data run through ExecuteUpdate(lines) / RunStatementLines: one statement per line, reading and
 // writing rows of the history tables only (see DeliveredSql.h).
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
@@ -79,6 +80,8 @@ std::string FormatDateTime(double dt);   // "yyyy-mm-dd hh:nn:ss"
 // Reads "yyyy-mm-dd", "yyyy/m/d", optionally followed by a time; 0 when the text is not a date.
 double ParseDate(const std::string& text);
 double Now();     // local time
+// The day number of a civil date-time (a time stamp without a zone, as the program keeps them).
+double FromCivil(std::chrono::sys_seconds t);
 double Today();   // local date, no time
 // SQL expression giving the day number of a date column (NULL stays NULL).
 std::string SqlDayNumber(const std::string& column);

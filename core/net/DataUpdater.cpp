@@ -10,6 +10,7 @@
 #include "data/LotIssue.h"
 #include "data/SampleData.h"
 #include "net/DataServer.h"
+#include "net/OnlineServices.h"
 #include "shell/Encoding.h"
 #include "shell/TextFile.h"
 
@@ -303,6 +304,9 @@ TUpdateRequest DefaultUpdateRequest(const std::string& base, const std::string& 
     req.Base = base;
     req.AppDir = appDir;
     req.Store = store;
+    // The issue lists and the periods of the deliveries follow the server's clock once the
+    // software information has given it, so a wrong local clock does not shift them.
+    req.ServerTime = DbDate::FromCivil(ServerTime());
     if (LotteryDatabaseEmpty()) {
         req.Full = true;
         req.From = DbDate::EncodeDate(2000, 1, 1);

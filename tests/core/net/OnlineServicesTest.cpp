@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "LoopbackSite.h"
+#include "data/Database.h"
 #include "data/DbIni.h"
+#include "net/DataUpdater.h"
 #include "net/OnlineConfig.h"
 #include "net/OnlineServices.h"
 #include "net/ProgramUpdate.h"
@@ -317,6 +319,9 @@ TEST_F(OnlineTest, SoftwareInformationGivesTheServerTimeAndThePictures) {
     EXPECT_TRUE(info.Answered);
     KeepSoftInfo(store_.get(), info, now);
     EXPECT_EQ(ServerTime(), GetGoDateTime("2024-05-06 07:08:09").value());
+    // The data download works with the server's clock.
+    EXPECT_DOUBLE_EQ(DefaultUpdateRequest(server_.Base(), ".", nullptr).ServerTime,
+                     DbDate::EncodeDate(2024, 5, 6) + (7 * 3600 + 8 * 60 + 9) / 86400.0);
     EXPECT_EQ(LoadStorePicture(store_.get(), "image", "wx.jpg"), "bytes of /img/wx.jpg");
     EXPECT_EQ(LoadStorePicture(store_.get(), "image", "wx_197.jpg"), "bytes of /img/wx_197.jpg");
     EXPECT_EQ(LoadStorePicture(store_.get(), "image", "wx_kf.jpg"), "bytes of /img/wx_kf.jpg");
