@@ -6,6 +6,11 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#if defined(QZD_HAVE_DBUS) && !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#endif
 
 #include "main/FeatureHooks.h"
 #include "shell/AppPaths.h"
@@ -29,11 +34,55 @@ bool OpenURL(const QString& address) {
     return OpenDesktopUrl(QUrl::fromUserInput(a));
 }
 
+TSelectFileHook& SelectFileHook() {
+    static TSelectFileHook hook;
+    return hook;
+}
+
+namespace {
+
+bool OpenFolder(const QString& folder) { return OpenDesktopUrl(QUrl::fromLocalFile(folder)); }
+
+// Asks the desktop's file browser to show the file's folder with the file selected; false when
+// this desktop has no such request. Where the answer comes later (D-Bus), a refusal then opens
+// the folder alone.
+bool SelectInFileBrowser(const QString& file) {
+    if (SelectFileHook()) return SelectFileHook()(file);
+#if defined(Q_OS_WIN)
+    // Explorer reads "/select,<path>" as one argument with the path quoted in it.
+    QProcess explorer;
+    explorer.setProgram(QStringLiteral("explorer.exe"));
+    explorer.setNativeArguments("/select,\"" + QDir::toNativeSeparators(file) + "\"");
+    return explorer.startDetached();
+#elif defined(Q_OS_MACOS)
+    return QProcess::startDetached(QStringLiteral("open"), {QStringLiteral("-R"), file});
+#elif defined(QZD_HAVE_DBUS)
+    // The file-manager interface of the free desktops (Nautilus, Dolphin, Nemo, Caja, Thunar…).
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return false;
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(file).toString()} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    const QString folder = QFileInfo(file).absolutePath();
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [folder](QDBusPendingCallWatcher* w) {
+        if (w->isError()) OpenFolder(folder);
+        w->deleteLater();
+    });
+    return true;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
 bool ShowFile(const QString& path) {
     const QFileInfo info(path);
-    // The desktop's file browsers are opened on a folder; a file's own folder stands for it.
-    const QString folder = info.isDir() ? info.absoluteFilePath() : info.absolutePath();
-    return OpenDesktopUrl(QUrl::fromLocalFile(folder));
+    if (info.isDir()) return OpenFolder(info.absoluteFilePath());
+    if (info.isFile() && SelectInFileBrowser(info.absoluteFilePath())) return true;
+    return OpenFolder(info.absolutePath());
 }
 
 void ShowFileSaveOk(const QString& path) {

@@ -22,7 +22,12 @@ bool OpenDesktopUrl(const QUrl& url);
 // Opens a web address in the web browser; the text is trimmed, an empty one does nothing.
 bool OpenURL(const QString& address);
 
-// Opens the file browser on a folder, or on the folder of a file.
+// Tests see which file the file browser would be asked to select: path -> whether it took it.
+using TSelectFileHook = std::function<bool(const QString&)>;
+TSelectFileHook& SelectFileHook();
+
+// Opens the file browser on a folder, or on the folder of a file with the file selected (where
+// the desktop offers that; else on the folder alone).
 bool ShowFile(const QString& path);
 // "文件保存完毕！是否打开保存目录？" (title "提示", 否 preselected); on 是 ShowFile(path).
 void ShowFileSaveOk(const QString& path);

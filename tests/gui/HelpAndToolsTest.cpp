@@ -226,7 +226,7 @@ private slots:
         QFile::remove(env->Path("app/help/index.html"));
     }
 
-    // "文件保存完毕！是否打开保存目录？": 否 opens nothing, 是 opens the file's folder.
+    // "文件保存完毕！是否打开保存目录？": 否 opens nothing, 是 shows the file in its folder.
     void savedFileQuestion() {
         const QString file = env->Path("out/result_00001.txt");
         QDir().mkpath(env->Path("out"));
@@ -240,6 +240,25 @@ private slots:
         opened.clear();
         ShowFile(env->Path("out"));  // a folder opens itself
         QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(env->Path("out"))});
+
+        // A saved file is selected in its folder; where the desktop cannot, its folder opens.
+        opened.clear();
+        QFile saved(file);
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.close();
+        QStringList selected;
+        bool canSelect = true;
+        SelectFileHook() = [&](const QString& f) {
+            selected << f;
+            return canSelect;
+        };
+        ShowFile(file);
+        QCOMPARE(selected, QStringList{QFileInfo(file).absoluteFilePath()});
+        QVERIFY(opened.isEmpty());
+        canSelect = false;
+        ShowFile(file);
+        QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(env->Path("out"))});
+        SelectFileHook() = nullptr;
     }
 
     // The tools start a program of the desktop found on the search path, without a shell; none
