@@ -57,7 +57,9 @@ private:
         nlohmann::json list = nlohmann::json::array();
         for (const auto& r : reports) {
             nlohmann::json items = nlohmann::json::array();
-            for (const auto& it : r.Items) items.push_back({{"condition", it.Condition}, {"value", it.Value}, {"failed", it.Failed}, {"over", it.Over}});
+            for (const auto& it : r.Items)
+                items.push_back(
+                    {{"condition", it.Condition}, {"value", it.Value}, {"failed", it.Failed}, {"over", it.Over}});
             nlohmann::json jf{{"name", r.FilterName}, {"failed", r.TotalErr}, {"level", r.LevelErr},
                               {"super", r.SupErr},    {"items", items}};
             if (!r.Message.empty()) jf["message"] = r.Message;
