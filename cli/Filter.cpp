@@ -9,7 +9,9 @@
 // The filter set comes from the sections "过滤"/"容错" of a scheme or .flt file, or from --set
 // options (filter name = condition text; ";" separates lines). --total turns the total tolerance
 // on, with every filter of the set taking part. A filter whose conditions do not parse asks
-// " 过滤条件设置错误，忽略并继续吗？", answered by --yes / --no.
+// " 过滤条件设置错误，忽略并继续吗？", answered by --yes / --no; so does a run in which a plug-in
+// could not answer some lines (a script error or limit on them): --yes keeps those lines and the
+// message names the filter and the count, --no stops the run (exit 1, nothing written).
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,7 +166,8 @@ void RunFilterCommand(const Args& a, Context& ctx) {
     j["seconds"] = static_cast<double>(r.ElapsedMs) / 1000.0;
     j["message"] = r.Message;
     nlohmann::json list = nlohmann::json::array();
-    for (int i = 0; i < fac.GetCount(); ++i) list.push_back({{"name", fac.Get(i)->Name}, {"failed", fac.Get(i)->FailCount}});
+    for (int i = 0; i < fac.GetCount(); ++i)
+        list.push_back({{"name", fac.Get(i)->Name}, {"failed", fac.Get(i)->FailCount}, {"unanswered", fac.Get(i)->NoAnswerCount}});
     j["filters"] = list;
     out.Line(ForTerminal(r.Message));
     ReportSkipped(out, SkippedFilters(fac));

@@ -66,6 +66,11 @@ typedef const char* (*QzdFltStatFunc)(void* filter, const char* name, const char
  * plug-in's FltCheckScript / FltTrialScript for the syntax check and the trial run. */
 typedef const char* (*QzdFltEditFunc)(void* filter, const char* caption, const char* script);
 
+/* The host's cancel question: () -> nonzero once the user asked to stop the current run (the
+ * progress window's 取消, Ctrl-C in the CLI). A plug-in whose work may last (a script) polls it
+ * and gives up; it may be called from any thread. */
+typedef QzdBool (*QzdCancelFunc)(void);
+
 /* ---- entry points of a filter plug-in (library names as exported) -------------------------- */
 typedef const char* (*QzdGetTextFn)(void);                 /* GetFilterName, GetVersion, GetAuthor, GetFuncName, GetFilterStr */
 typedef int32_t (*QzdFltExecuteFn)(const char* line);      /* FltExecute / ZcExecute: failure count */
@@ -78,6 +83,7 @@ typedef void (*QzdSetBChipFFn)(const QzdBinChipF* line);   /* FltSetBChipF */
 typedef void (*QzdSetBChipDFn)(const QzdBinChipD* line);   /* FltSetBChipD */
 typedef void (*QzdSetStatFuncFn)(void* filter, QzdFltStatFunc func); /* SetFltStatFunc */
 typedef void (*QzdSetEditFuncFn)(void* filter, QzdFltEditFunc func); /* SetFltEditFunc (script plug-ins) */
+typedef void (*QzdSetCancelFuncFn)(QzdCancelFunc func);   /* SetFltCancelFunc */
 /* Script plug-ins: the script's syntax check and a trial on one line (8 code characters); both
  * answer "" when fine, else a message. FltTrialScript answers the failure count in *failures. */
 typedef const char* (*QzdCheckScriptFn)(const char* script);

@@ -33,7 +33,21 @@ bool FilterLines(TFilterFactoryBase& filters, const TBinChipF* recs, size_t coun
     return true;
 }
 
-std::string FilterResult(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, IProgress& progress) {
+std::string NoAnswerText(const TFilterFactoryBase& filters) {
+    std::string text;
+    for (int i = 0; i < filters.GetCount(); ++i) {
+        const TFilter& f = *filters.Get(i);
+        if (f.NoAnswerCount <= 0) continue;
+        if (!text.empty()) text += "\r\n";
+        text += "「" + f.Name + "」有 " + std::to_string(f.NoAnswerCount) + " 注无法判断，已按通过处理";
+        if (!f.NoAnswerMessage.empty()) text += "（" + f.NoAnswerMessage + "）";
+        text += "。";
+    }
+    return text;
+}
+
+std::string FilterResult(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, IProgress& progress,
+                         const QuestionFunc& ask) {
     if (!result.UnCombineResult(progress))
         return result.LastError().empty() ? std::string(kMsgFltCancelled) : result.LastError();
     const int64_t count = result.RecordCount;
@@ -51,6 +65,14 @@ std::string FilterResult(TFilterFactoryBase& filters, TChipStream& result, TChip
         result.Clear();
         removed.SetAllChipBin(gone, static_cast<int64_t>(gone.size()));
         return kMsgFltCancelled;
+    }
+    // Unanswered lines are kept only when the user says so, as a condition that does not parse
+    // is ignored only when the user says so.
+    const std::string noAnswer = NoAnswerText(filters);
+    if (!noAnswer.empty() && !(ask && ask(noAnswer + "\r\n" + kFltNoAnswerQuestion))) {
+        result.SetAllChipBin(source, static_cast<int64_t>(source.size()));
+        removed.Clear();
+        return std::string(kMsgFltNoAnswerStopped) + "\r\n" + noAnswer;
     }
     result.SetAllChipBin(kept, static_cast<int64_t>(kept.size()));
     removed.SetAllChipBin(gone, static_cast<int64_t>(gone.size()));
@@ -96,6 +118,10 @@ TFilterRunResult RunFilter(TFilterFactoryBase& filters, TChipStream& result, TCh
     progress.SetPos(0);
 
     bool ok = hooks.Prepare ? hooks.Prepare(r.Message) : FilterExecutePrepare(result, filters, hooks.Ask, r.Message);
+    if (!ok && progress.IsCancelled()) {  // a preparation the user stopped (a long script) is a cancel
+        r.Cancelled = true;
+        r.Message = kMsgFltCancelled;
+    }
     if (!ok) return r;
     r.Prepared = true;
     if (progress.IsCancelled()) {  // cancelled while preparing: nothing has been touched yet
@@ -107,7 +133,7 @@ TFilterRunResult RunFilter(TFilterFactoryBase& filters, TChipStream& result, TCh
 
     r.Before = result.LineTotal;
     std::string before = hooks.LineCountText ? hooks.LineCountText() : std::to_string(r.Before);
-    r.Message = FilterResult(filters, result, removed, progress);
+    r.Message = FilterResult(filters, result, removed, progress, hooks.Ask);
     if (!r.Message.empty()) {
         r.Cancelled = true;
         r.Removed = removed.LineTotal;
@@ -119,6 +145,8 @@ TFilterRunResult RunFilter(TFilterFactoryBase& filters, TChipStream& result, TCh
     progress.SetLabel(kMsgFltLoadingResult);
     if (hooks.Display) hooks.Display();
     r.Message = FilterRunMessage(before, r.After, r.ElapsedMs);
+    const std::string noAnswer = NoAnswerText(filters);
+    if (!noAnswer.empty()) r.Message += "\r\n\r\n" + noAnswer;
     return r;
 }
 

@@ -28,6 +28,8 @@ inline constexpr const char* kMsgFltCancelled = "过滤操作被取消！";
 inline constexpr const char* kMsgFltPreparing = "正在准备过滤，请稍等...";
 inline constexpr const char* kMsgFltFiltering = "正在进行过滤处理，请稍等...";
 inline constexpr const char* kMsgFltLoadingResult = "加载过滤结果，请稍等 ...";
+inline constexpr const char* kFltNoAnswerQuestion = "忽略并继续吗？";
+inline constexpr const char* kMsgFltNoAnswerStopped = "对不起，有的注过滤插件无法判断，过滤操作被取消！";
 
 // Tests count single-line records; appends each to kept or removed. Progress position is set at the
 // lines 1, 1 + step, 1 + 2 step, ... (step = count / 100 + 1); false when cancelled at one of them.
@@ -37,7 +39,15 @@ bool FilterLines(TFilterFactoryBase& filters, const TBinChipF* recs, size_t coun
 // Expands the result set into lines, tests them, replaces the result set by the kept lines and the
 // removed set by the removed ones. Answers "" or the cancel text; after a cancel the result set
 // is empty (the set from before the run is in the undo journal).
-std::string FilterResult(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, IProgress& progress);
+// Lines a filter could not answer passed it; when there are any, ask is asked NoAnswerText +
+// "\r\n忽略并继续吗？": yes goes on, no (or no ask) stops the run with kMsgFltNoAnswerStopped and
+// the notes, the result set holding the lines from before the run and the removed set empty.
+std::string FilterResult(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, IProgress& progress,
+                         const QuestionFunc& ask = {});
+
+// One note per filter that could not answer some lines of the last run: its name, the count and
+// the reason given for the first one; "" when every filter answered every line.
+std::string NoAnswerText(const TFilterFactoryBase& filters);
 
 // The checks of the preparation that need no window: a result set, at least one filter, and the
 // preparation of the set (questions through ask). False with the run message set.
@@ -48,7 +58,7 @@ struct TFilterRunHooks {
     // Prepares the run (the main window builds the filter set from its rows first); false with
     // the run message set ends the run. Default: FilterExecutePrepare with Ask.
     std::function<bool(std::string& runMsg)> Prepare;
-    QuestionFunc Ask;
+    QuestionFunc Ask;  // the preparation's questions and the one about lines a filter could not answer
     std::function<void()> UndoRecord;          // records the result set in the undo journal
     std::function<void()> Display;             // shows the new result set
     std::function<std::string()> LineCountText;  // line count before the run, as shown (default: the number)

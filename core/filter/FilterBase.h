@@ -83,6 +83,10 @@ public:
     bool Prepared = false;
     // Lines for which Execute answered non-zero in the current run (see TFilterFactoryBase::IsDelete).
     int64_t FailCount = 0;
+    // Lines of the current run the filter could not answer (a plug-in's negative count): they
+    // passed it. The reason given for the first of them.
+    int64_t NoAnswerCount = 0;
+    std::string NoAnswerMessage;
 
     // --- slots ------------------------------------------------------------------------------
     // The raw failure counts of the current line (current-line buffers; line = its code text).

@@ -127,15 +127,23 @@ void TFilterFactoryBase::GetTotalCanErr(bool& on, int& low, int& high) const {
 }
 
 bool TFilterFactoryBase::Prepare(const QuestionFunc& ask) {
+    return Prepare(ask, [](TFilter& f) { return f.Prepare(); });
+}
+
+bool TFilterFactoryBase::Prepare(const QuestionFunc& ask, const std::function<bool(TFilter&)>& prepareOne) {
     for (auto& f : filters_) {
-        if (f->Prepare()) continue;
+        if (prepareOne(*f)) continue;
         if (!ask || !ask(f->Name + kFltPrepareQuestion)) return false;
     }
     return true;
 }
 
 void TFilterFactoryBase::ResetFailCounts() {
-    for (auto& f : filters_) f->FailCount = 0;
+    for (auto& f : filters_) {
+        f->FailCount = 0;
+        f->NoAnswerCount = 0;
+        f->NoAnswerMessage.clear();
+    }
 }
 
 bool TFilterFactoryBase::IsDelete(std::string_view line) {

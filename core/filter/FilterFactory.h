@@ -86,6 +86,9 @@ public:
     // Prepares every filter in order. A filter that fails asks its name + " 过滤条件设置错误，忽略并继续吗？";
     // no stops (false), yes ignores that filter and goes on. Without ask a failure stops.
     bool Prepare(const QuestionFunc& ask);
+    // The same with each filter prepared by prepareOne (which calls its Prepare where it should
+    // run: the desktop app prepares plug-ins on its worker thread, the other kinds on its own).
+    bool Prepare(const QuestionFunc& ask, const std::function<bool(TFilter&)>& prepareOne);
     // The total-tolerance decision for the current line.
     bool IsDelete(std::string_view line);
     void ResetFailCounts();

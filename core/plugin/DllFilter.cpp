@@ -6,6 +6,7 @@
 
 #include "filter/FilterFactory.h"
 #include "shell/AppPaths.h"
+#include "shell/Progress.h"
 #include "shell/Encoding.h"
 #include "shell/ShareFunc.h"
 
@@ -35,6 +36,8 @@ const char* DllFltEdit(void* filter, const char* caption, const char* script) {
     f->callbackText_ = ToPluginText(*edited);
     return f->callbackText_.c_str();
 }
+
+QzdBool DllFltCancelled() { return UserCancelFlag().load(std::memory_order_relaxed) ? 1 : 0; }
 
 // ------------------------------------------------------------------------------------------------
 
@@ -81,6 +84,7 @@ void TDllFilterBase::SetDllFuncNil() {
     checkScript_ = nullptr;
     trialScript_ = nullptr;
     lastMessage_ = nullptr;
+    setCancelFunc_ = nullptr;
 }
 
 bool TDllFilterBase::LoadDllFunction() {
@@ -103,6 +107,7 @@ bool TDllFilterBase::LoadDllFunction() {
         checkScript_ = lib_.Entry<QzdCheckScriptFn>("FltCheckScript");
         trialScript_ = lib_.Entry<QzdTrialScriptFn>("FltTrialScript");
         lastMessage_ = lib_.Entry<QzdGetTextFn>("FltLastMessage");
+        setCancelFunc_ = lib_.Entry<QzdSetCancelFuncFn>("SetFltCancelFunc");
     } else {
         zcExecute_ = lib_.Entry<QzdFltExecuteFn>("ZcExecute");
         zcDebug_ = lib_.Entry<QzdZcDebugFn>("ZcDebug");
@@ -120,6 +125,7 @@ bool TDllFilterBase::LoadDllFunction() {
     }
     if (setStatFunc_) setStatFunc_(this, &DllFltStat);
     if (setEditFunc_) setEditFunc_(this, &DllFltEdit);
+    if (setCancelFunc_) setCancelFunc_(&DllFltCancelled);
     return true;
 }
 
@@ -155,9 +161,14 @@ int32_t TDllFilterBase::CallExecute(std::string_view line) const {
 void TDllFilterBase::FExecute(std::string_view line, int& err, int& supErr) {
     supErr = 0;
     const int32_t n = CallExecute(line);
-    // A negative count is no answer; preparation refuses plug-ins that give one, so a late one
-    // only makes the line pass.
-    err = n < 0 ? 0 : n;
+    // A negative count is no answer (a script error, a limit hit on this line): the line passes
+    // this filter, and the run counts it and names the plug-in's reason.
+    if (n < 0) {
+        if (NoAnswerCount++ == 0) NoAnswerMessage = PluginFailure("对不起，过滤插件的回答无法识别!");
+        err = 0;
+        return;
+    }
+    err = n;
 }
 
 void TDllFilterBase::FDebug(std::string_view line, bool showAll, TDebugResult& rec) {
@@ -209,7 +220,8 @@ bool TDllFilterBase::FPrepare() {
     if (setFilterStr_) setFilterStr_(ToPluginText(FilterStr).c_str());
     if ((prepare_ && !prepare_()) || !ProbeAnswers()) {
         prepareMessage_ = PluginFailure(prepareMessage_);
-        if (!prepareMessage_.empty()) ShowPluginMessage(prepareMessage_);
+        // A script stopped because the user cancelled needs no message of its own.
+        if (!prepareMessage_.empty() && !UserCancelFlag().load()) ShowPluginMessage(prepareMessage_);
         return false;
     }
     return true;

@@ -97,6 +97,7 @@ protected:
     QzdCheckScriptFn checkScript_ = nullptr;
     QzdTrialScriptFn trialScript_ = nullptr;
     QzdGetTextFn lastMessage_ = nullptr;
+    QzdSetCancelFuncFn setCancelFunc_ = nullptr;
 };
 
 class TDllFilter : public TDllFilterBase {

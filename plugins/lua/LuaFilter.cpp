@@ -1,7 +1,8 @@
 // LuaFilter: the script filter plug-in. Its condition text is a Lua script defining
 // filter(line) (see core/plugin/LuaScript.h for what the script sees); the plug-in runs it in the
 // sandbox of TLuaScript. FltOpen hands the script to the host's script editor (SetFltEditFunc),
-// which checks and tries it through FltCheckScript and FltTrialScript.
+// which checks and tries it through FltCheckScript and FltTrialScript. SetFltCancelFunc gives the
+// host's cancel question, polled while a script runs.
 //
 // Texts cross the boundary in GBK; the script is run as UTF-8 so that indicator names written
 // in it match the program's own.
@@ -26,12 +27,16 @@ struct TState {
     TLuaScript Lua;
     void* Handle = nullptr;
     QzdFltEditFunc Edit = nullptr;
+    QzdCancelFunc Cancel = nullptr;
 };
 
 TState& S() {
     static TState s;
     return s;
 }
+
+// The host's cancel question; without one nothing cancels (the limits still hold).
+bool Cancelled() { return S().Cancel && S().Cancel() != 0; }
 
 const char* Keep(std::string& slot, const std::string& utf8) {
     slot = Utf8ToGbk(utf8);
@@ -91,6 +96,11 @@ QZD_PLUGIN_EXPORT void SetFltEditFunc(void* filter, QzdFltEditFunc func) {
     S().Edit = func;
 }
 
+QZD_PLUGIN_EXPORT void SetFltCancelFunc(QzdCancelFunc func) {
+    S().Cancel = func;
+    S().Lua.SetCancelCheck(&Cancelled);
+}
+
 QZD_PLUGIN_EXPORT QzdBool FltOpen(void*) {
     if (!S().Edit) return 0;
     const char* edited = S().Edit(S().Handle, GetFilterName(), S().ScriptGbk.c_str());
@@ -100,12 +110,12 @@ QZD_PLUGIN_EXPORT QzdBool FltOpen(void*) {
 }
 
 QZD_PLUGIN_EXPORT const char* FltCheckScript(const char* script) {
-    return Keep(S().Answer, CheckLuaScript(GbkToUtf8(script ? script : "")));
+    return Keep(S().Answer, CheckLuaScript(GbkToUtf8(script ? script : ""), &Cancelled));
 }
 
 QZD_PLUGIN_EXPORT const char* FltTrialScript(const char* script, const char* line, int32_t* failures) {
     int n = 0;
-    const std::string msg = TrialLuaScript(GbkToUtf8(script ? script : ""), line ? line : "", n);
+    const std::string msg = TrialLuaScript(GbkToUtf8(script ? script : ""), line ? line : "", n, &Cancelled);
     if (failures) *failures = n;
     return Keep(S().Answer, msg);
 }

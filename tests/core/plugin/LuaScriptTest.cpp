@@ -1,9 +1,11 @@
+#include <cstring>
 #include <filesystem>
 
 #include "PluginTestUtil.h"
 #include "filter/FilterFactory.h"
 #include "plugin/DllFilter.h"
 #include "plugin/LuaScript.h"
+#include "shell/Encoding.h"
 
 namespace qzd::test {
 namespace {
@@ -62,21 +64,127 @@ TEST(LuaScript, SandboxRefusesFilesProcessesModulesAndLoaders) {
     EXPECT_FALSE(std::filesystem::exists("/tmp/qzd_lua_escape"));
 }
 
-TEST(LuaScript, EndlessLoopsAndHugeAllocationsEndWithAMessage) {
+constexpr const char* kMsgInstructions = "对不起，脚本运行超过指令上限（100 万条），已被中止！";
+constexpr const char* kMsgTime = "对不起，脚本运行超时（上限 1 秒），已被中止！";
+constexpr const char* kMsgMemory = "对不起，脚本使用的内存超过上限（64 MB），已被中止！";
+constexpr const char* kMsgString = "对不起，脚本生成的字符串太长（上限 1 MB），已被中止！";
+constexpr const char* kMsgMatch = "对不起，脚本的字符串匹配太复杂（字符串或模式太长），已被中止！";
+constexpr const char* kMsgTable = "对不起，脚本的表操作范围太大（上限 262144 项），已被中止！";
+constexpr const char* kMsgTableLen = "对不起，脚本不能对定义了 __len 的表使用 table 库函数！";
+constexpr const char* kMsgFinalizer = "对不起，脚本不能使用 __gc 元方法！";
+constexpr const char* kMsgScriptError = "对不起，脚本出错：";
+
+// Scripts that would hang the program, exhaust it or abort it: each ends with its message. The
+// ones marked top also run as the script's top level (the preparation of a filter).
+TEST(LuaScript, HostileScriptsEndWithTheMessageOfTheLimitTheyHit) {
     const struct {
-        const char* script;
-        const char* message;
+        const char* body;
+        const char* message;  // a prefix for script errors
     } cases[] = {
-        {"function filter(line) while true do end end", "对不起，脚本运行超过指令上限，已被中止！"},
-        {"while true do end function filter(line) return 0 end", "对不起，脚本运行超过指令上限，已被中止！"},
-        {"function filter(line) local t = {} for i = 1, 1e9 do t[i] = string.rep('x', 1000) .. i end end",
-         "对不起，脚本使用的内存太多！"},
+        {"while true do end", kMsgInstructions},
+        {"local s, t = string.rep('x', 1 << 20), {} for i = 1, 1e9 do t[i] = s .. i end", kMsgMemory},
+        // C work the instruction count does not see.
+        {"local s = string.rep('', 1 << 50)", kMsgString},
+        {"local s = ('ab'):rep(1 << 30)", kMsgString},
+        {"local s = string.rep('x', 10, string.rep('y', 1 << 19))", kMsgString},
+        {"local s = string.rep('x', 1 << 20) s = s .. s", kMsgString},
+        {"local s = string.rep('x', 1 << 20):upper() .. string.rep('y', 100)", kMsgString},
+        {"local s = string.rep('x', 1 << 20) while true do local u = s:upper() end", kMsgTime},
+        {"local s = string.rep('a', 140) while true do s:find('a-a-b') end", kMsgTime},
+        {"string.find(string.rep('a', 5000), string.rep('a*', 20) .. 'b')", kMsgMatch},
+        {"local s = string.rep('a', 1 << 20) s:find(string.rep('a', 1 << 19) .. 'b', 1, true)", kMsgMatch},
+        {"string.gsub(string.rep('a', 3000), '(a*)*b', '')", kMsgMatch},
+        {"for w in string.gmatch(string.rep('a', 3000), '[ab]*[ab]*[ab]*c') do end", kMsgMatch},
+        {"string.match(string.rep('(', 3000), '%b()%b()%b()')", kMsgMatch},
+        {"string.format('%099999d', 1)", kMsgScriptError},
+        {"local t = setmetatable({}, {__index = tostring}) table.concat(t, '', 1, 1 << 50)", kMsgTable},
+        {"local t = setmetatable({}, {__index = rawlen, __newindex = rawlen}) table.move(t, 1, 1 << 50, 2)", kMsgTable},
+        {"table.unpack({}, 1, 1e8)", kMsgTable},
+        {"local t = setmetatable({}, {__len = function() return 1 << 50 end}) table.insert(t, 1, 0)", kMsgTableLen},
+        {"local t = setmetatable({}, {__len = function() return 1 << 40 end}) table.sort(t)", kMsgTableLen},
+        // Finalizers run with the instruction count off.
+        {"setmetatable({}, {__gc = function() while true do end end})", kMsgFinalizer},
+        // Errors around the host's own accesses: inside protected calls, so no abort.
+        {"setmetatable(_ENV, {__index = function() while true do end end}) local y = x", kMsgInstructions},
+        {"error(setmetatable({}, {__tostring = function() while true do end end}))", kMsgScriptError},
+        {"error(string.rep('长', 100000))", kMsgScriptError},
     };
     for (const auto& c : cases) {
-        int failures = 0;
-        std::string msg = CheckLuaScript(c.script);
-        if (msg.empty()) msg = TrialLuaScript(c.script, "00000000", failures);
-        EXPECT_EQ(msg, c.message) << c.script;
+        for (const bool top : {false, true}) {
+            const std::string script = top ? std::string(c.body) + "\nfunction filter(line) return 0 end"
+                                           : std::string("function filter(line) ") + c.body + "\nreturn 0 end";
+            int failures = 0;
+            const std::string msg = TrialLuaScript(script, "00000000", failures);
+            EXPECT_EQ(msg.rfind(c.message, 0), 0u) << (top ? "top: " : "filter: ") << c.body << " -> " << msg;
+            EXPECT_LE(Utf8Length(msg), 300u) << c.body;
+        }
+    }
+}
+
+// The host writes the line into its table for every call and reads the script's answer: a script
+// that takes the table apart or locks up its environment gets a message, never an abort.
+TEST(LuaScript, TheLineTableAndTheEnvironmentCannotTurnOnTheHost) {
+    const struct {
+        const char* script;
+        const char* first;   // message of the first call ("" = ran)
+        const char* second;  // message of the second call on another line
+    } cases[] = {
+        {"function filter(line) rawset(line, 'text', nil) setmetatable(line, {__newindex = function() error('x') end}) "
+         "return 0 end",
+         kMsgScriptError, kMsgScriptError},
+        {"function filter(line) rawset(line, 'text', nil) rawset(line, 'id', 'x') return 0 end", "", ""},
+        {"function filter(line) return getmetatable(line) == 'locked' end", "", ""},
+        {"setmetatable(_ENV, {__index = function() while true do end end})", "对不起，脚本没有定义函数 filter(line)！", ""},
+        {"setmetatable(_ENV, {__index = function() while true do end end, __newindex = function() error('y') end}) "
+         "rawset(_ENV, 'filter', function(line) return line['进球和值'] end)",
+         "", ""},
+    };
+    for (const auto& c : cases) {
+        TLuaScript s;
+        std::string msg = s.Load(c.script);
+        if (!s.Loaded()) {
+            EXPECT_EQ(msg, c.first) << c.script;
+            continue;
+        }
+        const TBinChipD a{0, 0, 0, 0, 0, 0, 0, 0}, b{1, 2, 3, 0, 1, 2, 3, 0};
+        std::string m1, m2;
+        const int n1 = s.Run(a, m1);
+        const int n2 = s.Run(b, m2);
+        EXPECT_EQ(n1 < 0 ? m1.substr(0, std::strlen(c.first)) : std::string(), c.first) << c.script << " -> " << m1;
+        EXPECT_EQ(n2 < 0 ? m2.substr(0, std::strlen(c.second)) : std::string(), c.second) << c.script << " -> " << m2;
+    }
+}
+
+TEST(LuaScript, ALongScriptStopsWhenTheUserCancels) {
+    int polls = 0;
+    const auto cancelSoon = [&polls] { return ++polls > 3; };
+    int failures = 0;
+    EXPECT_EQ(TrialLuaScript("function filter(line) while true do end end", "00000000", failures, cancelSoon),
+              "对不起，脚本运行已被取消！");
+    polls = 0;
+    EXPECT_EQ(CheckLuaScript("while true do end", cancelSoon), "对不起，脚本运行已被取消！");
+    EXPECT_EQ(CheckLuaScript(std::string(TLuaScript::kMaxScriptLen + 1, ' ')), "对不起，脚本太长（上限 1 MB）！");
+}
+
+// What a script may still do within the limits: the guards refuse only what exceeds them.
+TEST(LuaScript, WorkWithinTheLimitsIsNotRefused) {
+    const char* bodies[] = {
+        "local s = string.rep('ab', 1000, ',') if #s ~= 2999 then error('rep') end",
+        "if not line.text:find('^[0-3]+$') then error('find') end",
+        "local n = 0 for c in line.text:gmatch('%d') do n = n + 1 end if n ~= 8 then error('gmatch') end",
+        "if (line.text:gsub('0', 'x')) ~= 'xxxxxxxx' then error('gsub') end",
+        "local t = {} for i = 1, 1000 do t[i] = i end table.sort(t, function(a, b) return a > b end) "
+        "if table.concat(t, ',', 1, 3) ~= '1000,999,998' then error('table') end",
+        "local t = {} for i = 1, 65536 do t[i] = i end if #table.concat(t, ',') ~= 382109 then error('concat') end",
+        "local t = setmetatable({}, {__index = function(_, k) return k end}) if table.concat(t, '', 1, 3) ~= '123' then "
+        "error('concat') end",
+        "local mt = {__lt = function(a, b) return a.v < b.v end} setmetatable({v = 1}, mt)",
+    };
+    for (const char* body : bodies) {
+        int failures = -1;
+        EXPECT_EQ(TrialLuaScript(std::string("function filter(line) ") + body + "\nreturn 0 end", "00000000", failures), "")
+            << body;
+        EXPECT_EQ(failures, 0) << body;
     }
 }
 
@@ -126,7 +234,7 @@ TEST_F(LuaPluginTest, EndlessScriptIsRefusedWithItsMessageAndTheRunGoesOn) {
     EXPECT_TRUE(fac.Prepare([&](const std::string&) { return ++asked, true; }));
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "对不起，脚本运行超过指令上限，已被中止！");
+    EXPECT_EQ(messages[0], "对不起，脚本运行超过指令上限（100 万条），已被中止！");
 }
 
 TEST_F(LuaPluginTest, OpenGoesThroughTheHostsScriptEditor) {
