@@ -8,6 +8,7 @@
 #include "filter/FltText.h"
 #include "model/LotteryGlobals.h"
 #include "shell/Encoding.h"
+#include "shell/Progress.h"
 #include "shell/IniFile.h"
 #include "shell/ShareFunc.h"
 #include "shell/TextFile.h"
@@ -133,6 +134,8 @@ bool TFilterFactoryBase::Prepare(const QuestionFunc& ask) {
 bool TFilterFactoryBase::Prepare(const QuestionFunc& ask, const std::function<bool(TFilter&)>& prepareOne) {
     for (auto& f : filters_) {
         if (prepareOne(*f)) continue;
+        // Stopped by the user (a long script): no question, the preparation ends.
+        if (UserCancelFlag().load()) return false;
         if (!ask || !ask(f->Name + kFltPrepareQuestion)) return false;
     }
     return true;

@@ -84,7 +84,8 @@ public:
     int TotalCanErrMax() const { return totalHigh_; }
 
     // Prepares every filter in order. A filter that fails asks its name + " 过滤条件设置错误，忽略并继续吗？";
-    // no stops (false), yes ignores that filter and goes on. Without ask a failure stops.
+    // no stops (false), yes ignores that filter and goes on. Without ask a failure stops, and so
+    // does one while the user's cancel flag is set, without the question.
     bool Prepare(const QuestionFunc& ask);
     // The same with each filter prepared by prepareOne (which calls its Prepare where it should
     // run: the desktop app prepares plug-ins on its worker thread, the other kinds on its own).

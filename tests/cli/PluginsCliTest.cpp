@@ -1,5 +1,6 @@
 // qzd-cli plugins, and plug-in filters run through qzd-cli filter. The shipped plug-ins are found in
 // the build folder, so the settings entries name them as the program's own folder would.
+#include <filesystem>
 #include <set>
 
 #include "cli/CliTestUtil.h"
@@ -80,10 +81,64 @@ TEST_F(PluginsCli, BrokenPluginsAreReportedAndTheRunDecidesThroughTheQuestion) {
     const std::string endless = "脚本=function filter(line) while true do end end";
     auto no = Filter(endless, {"--no"});
     EXPECT_EQ(no.rc, 1);
-    EXPECT_NE(no.err.find("对不起，脚本运行超过指令上限，已被中止！"), std::string::npos) << no.err;
+    EXPECT_NE(no.err.find("对不起，脚本运行超过指令上限（100 万条），已被中止！"), std::string::npos) << no.err;
     auto yes = Filter(endless, {"--yes"});
     ASSERT_EQ(yes.rc, 0) << yes.err;
     EXPECT_EQ(yes.Json()["after"], 256);
+}
+
+// Scripts that hung or aborted the program: each now ends, refused at the preparation with its
+// message (--yes skips the filter, every line kept).
+TEST_F(PluginsCli, HostileScriptsEndWithTheirMessage) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"function filter(line) local s=string.rep(\"\",1<<50) return 0 end",
+         "对不起，脚本生成的字符串太长（上限 1 MB），已被中止！"},
+        {"function filter(line) string.find(string.rep('a', 5000), string.rep('a*', 20) .. 'b') return 0 end",
+         "对不起，脚本的字符串匹配太复杂（字符串或模式太长），已被中止！"},
+        {"local s = string.rep('x', 1 << 20) while true do local u = s:upper() end", "对不起，脚本运行超时（上限 1 秒），已被中止！"},
+        {"function filter(line) rawset(line,\"text\",nil) setmetatable(line,{__newindex=function() error(\"x\") end}) "
+         "return 0 end",
+         "对不起，脚本出错："},
+        {"setmetatable(_ENV,{__index=function() while true do end end})", "对不起，脚本没有定义函数 filter(line)！"},
+    };
+    for (const auto& c : cases) {
+        auto r = Filter(std::string("脚本=") + c.script, {"--yes"});
+        ASSERT_EQ(r.rc, 0) << c.script << "\n" << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.script << "\n" << r.err;
+        EXPECT_EQ(r.Json()["after"], 256) << c.script;
+        EXPECT_EQ(r.Json()["skipped"][0], "脚本") << c.script;
+    }
+}
+
+// A script that fails on some lines only (not on the lines the preparation tries): the run counts
+// them and asks. --yes keeps them and the message names the filter and the count; --no stops the
+// run and writes nothing.
+TEST_F(PluginsCli, LinesAScriptCannotAnswerAreCountedNamedAndDecidedByTheQuestion) {
+    // Four of the 256 lines start 330: the script errs on them and removes the lines with line[4] == 3.
+    const std::string set =
+        "脚本=function filter(line) if line[1] == 3 and line[2] == 3 and line[3] == 0 then error('坏行') end "
+        "return line[4] == 3 end";
+    auto yes = Filter(set, {"--yes"});
+    ASSERT_EQ(yes.rc, 0) << yes.err;
+    const auto j = yes.Json();
+    EXPECT_EQ(j["after"], 256 - 64 + 1);  // the unanswered line 3303 is kept
+    EXPECT_EQ(j["filters"][0]["unanswered"], 4);
+    const std::string msg = j["message"];
+    EXPECT_NE(msg.find("「脚本」有 4 注无法判断，已按通过处理（对不起，脚本出错：script:1: 坏行）。"), std::string::npos) << msg;
+
+    std::filesystem::remove(File("kept.bin"));
+    auto no = Filter(set, {"--no"});
+    EXPECT_EQ(no.rc, 1);
+    EXPECT_NE(no.err.find("对不起，有的注过滤插件无法判断，过滤操作被取消！"), std::string::npos) << no.err;
+    EXPECT_NE(no.err.find("「脚本」有 4 注无法判断"), std::string::npos) << no.err;
+    EXPECT_FALSE(std::filesystem::exists(File("kept.bin")));
+
+    auto unasked = Filter(set);
+    EXPECT_EQ(unasked.rc, 1);
+    EXPECT_NE(unasked.err.find("忽略并继续吗？"), std::string::npos) << unasked.err;
 }
 
 }  // namespace

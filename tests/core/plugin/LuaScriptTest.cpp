@@ -2,7 +2,9 @@
 #include <filesystem>
 
 #include "PluginTestUtil.h"
+#include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
+#include "model/ChipStream.h"
 #include "plugin/DllFilter.h"
 #include "plugin/LuaScript.h"
 #include "shell/Encoding.h"
@@ -235,6 +237,68 @@ TEST_F(LuaPluginTest, EndlessScriptIsRefusedWithItsMessageAndTheRunGoesOn) {
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0], "对不起，脚本运行超过指令上限（100 万条），已被中止！");
+}
+
+// Lines the script cannot answer (its error, a limit hit on that line) pass the filter; the run
+// counts them, names the filter, the count and the reason, and asks: yes keeps them, no stops the
+// run with the result set as before.
+TEST_F(LuaPluginTest, ARunCountsTheLinesTheScriptCouldNotAnswerAndAsks) {
+    const struct {
+        const char* fault;  // on the lines 330x (4 of the 256)
+        int count;
+        const char* reason;
+    } faults[] = {
+        {"error('坏行')", 4, "对不起，脚本出错：script:1: 坏行"},
+        {"if line[4] == 0 then while true do end end", 1, kMsgInstructions},
+    };
+    for (const auto& f : faults) {
+        for (const bool yes : {true, false}) {
+            TFilterFactory fac;
+            fac.Add("脚本", ShippedFilter("LuaFilter"))->FilterStr =
+                std::string("function filter(line) if line[1] == 3 and line[2] == 3 and line[3] == 0 then ") + f.fault +
+                " end return line[4] == 3 end";
+            TChipStream result, removed;
+            result.Add("(0123)(0123)(0123)(0123)0000");
+            std::vector<std::string> asked;
+            TFilterRunHooks hooks;
+            hooks.Ask = [&](const std::string& q) { return asked.push_back(q), yes; };
+            const TFilterRunResult r = RunFilter(fac, result, removed, NullProgress(), hooks);
+            const std::string note = "「脚本」有 " + std::to_string(f.count) + " 注无法判断，已按通过处理（" + f.reason + "）。";
+            ASSERT_EQ(asked.size(), 1u) << f.fault;
+            EXPECT_EQ(asked[0], note + "\r\n忽略并继续吗？");
+            EXPECT_EQ(fac.Get(0)->NoAnswerCount, f.count);
+            if (yes) {
+                EXPECT_FALSE(r.Cancelled);
+                EXPECT_EQ(r.After, 256 - 64 + (f.count == 4 ? 1 : 0)) << f.fault;  // 3303 kept when unanswered
+                EXPECT_EQ(r.Message.substr(r.Message.size() - note.size()), note);
+            } else {
+                EXPECT_TRUE(r.Cancelled);
+                EXPECT_EQ(r.Message, std::string(kMsgFltNoAnswerStopped) + "\r\n" + note);
+                EXPECT_EQ(result.LineTotal, 256);
+                EXPECT_EQ(removed.LineTotal, 0);
+            }
+        }
+    }
+}
+
+// The host hands the plug-in its cancel question: a script's top level stops when the user
+// cancels, and the run ends as cancelled, without the plug-in's message or the question.
+TEST_F(LuaPluginTest, CancelStopsALongScriptInThePreparation) {
+    TFilterFactory fac;
+    fac.Add("脚本", ShippedFilter("LuaFilter"))->FilterStr = "while true do end";
+    TChipStream result, removed;
+    result.Add("(0123)(0123)(0123)(0123)0000");
+    int asked = 0;
+    TFilterRunHooks hooks;
+    hooks.Ask = [&](const std::string&) { return ++asked, true; };
+    UserCancelFlag().store(true);
+    const TFilterRunResult r = RunFilter(fac, result, removed, NullProgress(), hooks);
+    UserCancelFlag().store(false);
+    EXPECT_TRUE(r.Cancelled);
+    EXPECT_EQ(r.Message, kMsgFltCancelled);
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(result.LineTotal, 256);
 }
 
 TEST_F(LuaPluginTest, OpenGoesThroughTheHostsScriptEditor) {
