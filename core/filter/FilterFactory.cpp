@@ -8,8 +8,8 @@
 #include "filter/FltText.h"
 #include "model/LotteryGlobals.h"
 #include "shell/Encoding.h"
-#include "shell/Progress.h"
 #include "shell/IniFile.h"
+#include "shell/Progress.h"
 #include "shell/ShareFunc.h"
 #include "shell/TextFile.h"
 

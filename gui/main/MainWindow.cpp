@@ -38,6 +38,7 @@
 #include "filter/ProgressForm.h"
 #include "main/FeatureHooks.h"
 #include "main/SchemeFile.h"
+#include "plugin/DllFilter.h"
 #include "shell/AboutForm.h"
 #include "shell/WorkingFiles.h"
 #include "model/ChipStream.h"
@@ -1035,7 +1036,7 @@ void TfrmMain::RunTotalErrAssistant() {
     cbxTotalErr2->setCurrentText(range.mid(tilde + 1).trimmed());
 }
 
-bool TfrmMain::FilterExecutePrepare(std::string& msg, const std::function<bool()>& buildSet) {
+bool TfrmMain::FilterExecuteChecks(std::string& msg, const std::function<bool()>& buildSet) {
     msg.clear();
     if (!HasResult()) {
         msg = kMsgFltNoResult;
@@ -1050,13 +1051,30 @@ bool TfrmMain::FilterExecutePrepare(std::string& msg, const std::function<bool()
         return false;
     }
     ProgressInfo(QStringLiteral("进行过滤准备操作"));
-    if (!factory_.Prepare([this](const std::string& q) {
-            return ShowQuestion(Q(q), QMessageBox::Yes | QMessageBox::No, this) == QMessageBox::Yes;
-        })) {
-        msg = kMsgFltPrepareFailed;
-        return false;
-    }
     return true;
+}
+
+bool TfrmMain::AskOnUi(const std::string& question) {
+    bool yes = false;
+    RunOnUi([&] { yes = ShowQuestion(Q(question), QMessageBox::Yes | QMessageBox::No, this) == QMessageBox::Yes; });
+    return yes;
+}
+
+bool TfrmMain::FilterExecutePrepare(std::string& msg, const std::function<bool()>& buildSet) {
+    bool ok = false;
+    RunOnUi([&] { ok = FilterExecuteChecks(msg, buildSet); });
+    if (!ok) return false;
+    // Plug-ins prepare on the calling thread, the filter worker in a run: a script's top level may
+    // last, and the progress window's 取消 stops it. The other kinds read the database and prepare
+    // on the window thread.
+    const bool prepared = factory_.Prepare([this](const std::string& q) { return AskOnUi(q); }, [](TFilter& f) {
+        if (dynamic_cast<TDllFilterBase*>(&f)) return f.Prepare();
+        bool done = false;
+        RunOnUi([&] { done = f.Prepare(); });
+        return done;
+    });
+    if (!prepared) msg = kMsgFltPrepareFailed;
+    return prepared;
 }
 
 void TfrmMain::FilterExecute(const std::function<bool()>& buildSet) {
@@ -1064,11 +1082,8 @@ void TfrmMain::FilterExecute(const std::function<bool()>& buildSet) {
     TfrmProgress* p = TfrmProgress::frmProgress();
     bool cancelled = false;
     TFilterRunHooks hooks;
-    hooks.Prepare = [this, &buildSet](std::string& msg) {
-        bool ok = false;
-        RunOnUi([&] { ok = FilterExecutePrepare(msg, buildSet); });
-        return ok;
-    };
+    hooks.Prepare = [this, &buildSet](std::string& msg) { return FilterExecutePrepare(msg, buildSet); };
+    hooks.Ask = [this](const std::string& q) { return AskOnUi(q); };
     hooks.UndoRecord = [this] { RunOnUi([this] { actUndo->setEnabled(UnDoList->DoRecord()); }); };
     hooks.Display = [this, p] {
         RunOnUi([this, p] {
@@ -1092,7 +1107,9 @@ void TfrmMain::FilterExecute(const std::function<bool()>& buildSet) {
     TfrmProgress::frmProgressFree();
     if (cancelled) {
         AssignResult(1, true);
-        ShowWarn(QStringLiteral("过滤操作被取消！"), this);
+        // The cancel, or the answer "no" about lines a plug-in could not judge (its own message).
+        const std::string& msg = TfrmProgress::RunMsg();
+        ShowWarn(msg.empty() ? QStringLiteral("过滤操作被取消！") : Q(msg), this);
         return;
     }
     if (!ok) AssignResult(1, true);

@@ -65,6 +65,8 @@ public:
     // --- stage ②
     bool CreateAllFilter();
     // buildSet, when given, fills the filter set instead of the rows (the batch media page does).
+    // The checks and the set are made on the window thread, the plug-ins prepared on the calling
+    // thread (the filter worker in a run); false with msg set.
     bool FilterExecutePrepare(std::string& msg, const std::function<bool()>& buildSet = {});
     void FilterExecute(const std::function<bool()>& buildSet = {});
     void ClearFilter(bool ask);
@@ -162,6 +164,10 @@ private:
 
     // Shows the outcome of a worker run: a failure always, a summary when show is on.
     void ShowRunOutcome(bool ok, bool show);
+    // The run's checks and its filter set (window thread); false with msg set.
+    bool FilterExecuteChecks(std::string& msg, const std::function<bool()>& buildSet);
+    // A question of the engine shown on the window thread from any thread; true for 是.
+    bool AskOnUi(const std::string& question);
 
     TChip chip_;
     TFilterFactory factory_;

@@ -5,6 +5,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "filter/ProgressForm.h"
 #include "plugin/DllFilter.h"
 #include "shell/MsgBox.h"
 
@@ -74,8 +75,35 @@ TfrmLuaScriptEdit::TfrmLuaScriptEdit(TDllFilterBase& filter, const QString& capt
     resize(620, 460);
 }
 
+namespace {
+
+// A check or trial runs the script: on the worker behind the progress window, whose 取消 stops it
+// (the sandbox's limits stop it anyway).
+std::string RunScriptWork(const std::function<std::string()>& call) {
+    if (TfrmProgress::Running()) return call();
+    TfrmProgress* p = TfrmProgress::frmProgress();
+    std::string msg;
+    const bool ok = p->Work(
+        nullptr, nullptr,
+        [p] {
+            p->SetWorkMode(true);
+            p->SetLabel(QStringLiteral("正在运行脚本，请稍等..."));
+        },
+        [&] {
+            msg = call();
+            return true;
+        });
+    const std::string failure = TfrmProgress::RunMsg();
+    TfrmProgress::frmProgressFree();
+    if (!ok) return failure.empty() ? RunFailureText({}) : failure;
+    return msg;
+}
+
+}  // namespace
+
 bool TfrmLuaScriptEdit::Check() {
-    const std::string msg = filter_.CheckScript(S(edtScript->toPlainText()));
+    const std::string script = S(edtScript->toPlainText());
+    const std::string msg = RunScriptWork([&] { return filter_.CheckScript(script); });
     lblResult->setText(msg.empty() ? QStringLiteral("恭喜，脚本语法检查通过！") : Q(msg));
     return msg.empty();
 }
@@ -86,7 +114,8 @@ bool TfrmLuaScriptEdit::Trial() {
         return false;
     }
     int failures = 0;
-    const std::string msg = filter_.TrialScript(S(edtScript->toPlainText()), S(edtLine->text()), failures);
+    const std::string script = S(edtScript->toPlainText()), line = S(edtLine->text());
+    const std::string msg = RunScriptWork([&] { return filter_.TrialScript(script, line, failures); });
     if (!msg.empty()) {
         lblResult->setText(Q(msg));
         return false;

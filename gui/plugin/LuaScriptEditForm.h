@@ -1,6 +1,7 @@
 #pragma once
 // The script editor of script filter plug-ins (Lua脚本过滤): the script, a syntax check, and a
-// trial on one line. The plug-in itself checks and runs the script; this window only shows it.
+// trial on one line. The plug-in itself checks and runs the script, on the worker thread behind
+// the progress window (取消 stops a slow script); this window only shows it.
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -143,6 +143,51 @@ private slots:
         QVERIFY(dlg.lblResult->text().startsWith(QStringLiteral("对不起，脚本出错：")));
     }
 
+    // Script code runs on the worker behind the progress window, never on the window thread: the
+    // window stays live while a slow script runs, and its 取消 stops the script, in the editor's
+    // trial and in the filter run's preparation (the script's top level).
+    void slowScriptsRunBehindTheProgressWindowAndCancel() {
+        const QString slow = QStringLiteral(
+            "local s = string.rep('x', 1 << 20) while true do local u = s:upper() end\n"
+            "function filter(line) return 0 end");
+        int pressed = 0;
+        QTimer press;
+        QObject::connect(&press, &QTimer::timeout, [&pressed] {
+            auto* p = qzd::gui::TfrmProgress::Running() ? qzd::gui::TfrmProgress::frmProgress() : nullptr;
+            if (p && p->isVisible() && p->btnCancel->isEnabled()) {
+                ++pressed;
+                p->btnCancel->click();
+            }
+        });
+        press.start(50);
+
+        qzd::TFilterFactory fac;
+        auto* f = dynamic_cast<qzd::TDllFilterBase*>(fac.Add("脚本", qzd::BuiltPlugin("Flt", "LuaFilter")));
+        QVERIFY(f);
+        {
+            qzd::gui::TfrmLuaScriptEdit dlg(*f, "Lua脚本过滤", slow);
+            dlg.show();
+            QVERIFY(!dlg.Trial());
+            QCOMPARE(dlg.lblResult->text(), QStringLiteral("对不起，脚本运行已被取消！"));
+            QCOMPARE(pressed, 1);
+        }
+
+        qzd::SysIni->WriteString("过滤插件", "脚本", "1.0&_&qzd&_&Com\\Flt\\LuaFilter.dll");
+        TfrmMain w;
+        qzd::SysIni->EraseSection("过滤插件");
+        w.show();
+        qzd::ResultChips->Clear();
+        qzd::ResultChips->Add("(01)(01)000000");
+        w.AssignResult(1, true);
+        w.dllRows[0].chk->setChecked(true);
+        w.dllRows[0].edt->setText(slow);
+        env->messages.clear();
+        w.FilterExecute();
+        QCOMPARE(pressed, 2);
+        QCOMPARE(env->messages, QStringList{QStringLiteral("过滤操作被取消！")});
+        press.stop();
+    }
+
     // The main window: one row per registered filter plug-in with the library found in the build
     // folder, the row button opening the script editor, and the function plug-in menu.
     void mainWindowBuildsRowsAndTheFunctionMenu() {

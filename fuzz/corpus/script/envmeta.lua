@@ -1,0 +1,1 @@
+setmetatable(_ENV, {__index = function() while true do end end})

@@ -1,0 +1,1 @@
+function filter(line) return string.find(string.rep('a', 5000), string.rep('a*', 20) .. 'b') end

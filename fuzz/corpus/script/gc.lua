@@ -1,0 +1,1 @@
+setmetatable({}, {__gc = function() while true do end end}) function filter(line) return utf8.char(line.id) .. string.format('%5.2f', line.id / 3) end

@@ -1,0 +1,1 @@
+function filter(line) return line['进球和值'] < 6 or line.text:find('33') ~= nil end

@@ -1,0 +1,1 @@
+function filter(line) rawset(line, 'text', nil) setmetatable(line, {__newindex = function() error('x') end}) return 0 end

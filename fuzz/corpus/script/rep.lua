@@ -1,0 +1,1 @@
+function filter(line) local s = string.rep('', 1 << 50) return 0 end

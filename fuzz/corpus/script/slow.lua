@@ -1,0 +1,1 @@
+local s = string.rep('x', 1 << 20) function filter(line) while true do s = s:upper():lower() end end

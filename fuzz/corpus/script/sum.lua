@@ -1,0 +1,1 @@
+function filter(line) local s = 0 for i = 1, 8 do s = s + line[i] end return s > 12 end

@@ -1,0 +1,1 @@
+local t = {} for i = 0, 3 do t[i] = i * i end function filter(line) local n = 0 for c in line.text:gmatch('%d') do n = n + t[tonumber(c)] end return n % 3 end

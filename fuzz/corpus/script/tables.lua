@@ -1,0 +1,1 @@
+local t = setmetatable({}, {__len = function() return 1 << 50 end, __index = rawlen}) function filter(line) table.insert(t, 1, 0) table.sort(t) return table.concat(t, '', 1, 10) end
