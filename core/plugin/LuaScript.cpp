@@ -23,6 +23,8 @@ constexpr int kClockEvery = 1;
 // Allocations from this size on look at the clock: copying big strings is work that the
 // instruction count does not see.
 constexpr size_t kBigAlloc = 64u << 10;
+// Guarded calls whose work may exceed this many steps look at the clock.
+constexpr double kClockWork = 1e4;
 // Header of a string object beyond its characters.
 constexpr size_t kStringOverhead = 64;
 
@@ -157,7 +159,11 @@ int MatchGuard(lua_State* L) {
     const bool plain = lua_toboolean(L, lua_upvalueindex(2)) && lua_toboolean(L, 4);
     const double work = plain ? (static_cast<double>(ls) + 1.0) * (static_cast<double>(lp) + 1.0)
                               : MatchWork(ls, std::string_view(p, lp));
-    if (work > TLuaScript::kMaxMatchWork) TLuaScript::Of(L).Stop(L, TLuaScript::TStop::Match);
+    TLuaScript& self = TLuaScript::Of(L);
+    if (work > TLuaScript::kMaxMatchWork) self.Stop(L, TLuaScript::TStop::Match);
+    // A loop of matches each just under the cap runs few instructions between two hook calls:
+    // the costly ones look at the clock themselves.
+    if (work > kClockWork) self.CheckDeadline(L);
     return CallGuarded(L);
 }
 
@@ -171,6 +177,7 @@ bool OverSpan(lua_Integer first, lua_Integer last) {
 // ranges are capped. Upvalues 2 and 3: the argument positions of the range (0 for none).
 int TableGuard(lua_State* L) {
     TLuaScript& self = TLuaScript::Of(L);
+    self.CheckDeadline(L);
     if (lua_type(L, 1) == LUA_TTABLE) {
         if (luaL_getmetafield(L, 1, "__len") != LUA_TNIL) self.Stop(L, TLuaScript::TStop::TableLen);
         if (static_cast<lua_Unsigned>(lua_rawlen(L, 1)) > static_cast<lua_Unsigned>(TLuaScript::kMaxTableSpan))
@@ -297,6 +304,10 @@ void* TLuaScript::Alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
 }
 
 bool TLuaScript::PastDeadline() { return inCall_ && NowNs() > deadlineNs_; }
+
+void TLuaScript::CheckDeadline(lua_State* L) {
+    if (PastDeadline()) Stop(L, TStop::Time);
+}
 
 void TLuaScript::CountHook(lua_State* L, lua_Debug*) {
     TLuaScript& self = Of(L);

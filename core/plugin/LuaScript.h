@@ -62,6 +62,7 @@ public:
 
     // Used by the sandbox's C functions (hook, guards).
     [[noreturn]] void Stop(lua_State* L, TStop why);
+    void CheckDeadline(lua_State* L);
     static TLuaScript& Of(lua_State* L);
 
 private:
