@@ -17,7 +17,8 @@ namespace {
 constexpr const char* kMsgNoFilterFunc = "对不起，脚本没有定义函数 filter(line)！";
 constexpr const char* kMsgBadAnswer = "对不起，脚本的 filter 函数应返回失败次数（非负数）！";
 constexpr const char* kMsgNoState = "对不起，脚本环境无法建立！";
-// Instructions between two calls of the hook; the clock is read every kClockEvery calls.
+// Instructions between two calls of the hook; the clock is read every kClockEvery calls (a read
+// costs some 25 ns, next to the microseconds of a thousand instructions).
 constexpr int kHookEvery = 1000;
 constexpr int kClockEvery = 1;
 // Allocations from this size on look at the clock: copying big strings is work that the
