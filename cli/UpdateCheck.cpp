@@ -10,6 +10,7 @@
 #include "net/OnlineConfig.h"
 #include "net/ProgramUpdate.h"
 #include "net/WebGet.h"
+#include "shell/Encoding.h"
 #include "shell/IniFile.h"
 
 namespace qzd::cli {
@@ -49,13 +50,14 @@ public:
         j["notes"] = offer->Notes;
         j["package"] = offer->PackageUrl;
         j["file"] = offer->FileName;
-        ctx.Out().Line("新版本: " + offer->Version + (offer->Notes.empty() ? "" : "  " + offer->Notes));
-        ctx.Out().Line("升级包: " + offer->PackageUrl);
+        // Everything below comes from the servers: quoted, so no escape sequence reaches the terminal.
+        ctx.Out().Line("新版本: " + Quote(offer->Version) + (offer->Notes.empty() ? "" : "  " + Quote(offer->Notes)));
+        ctx.Out().Line("升级包: " + QuoteForMessage(offer->PackageUrl, std::string::npos));
         if (folder_.empty()) return;
         const TPackageFetch f = DownloadPackage(*offer, folder_, &ctx.Progress());
         if (!f.Ok) throw Failure(f.Message);
         j["saved"] = f.File;
-        ctx.Out().Line("已保存: " + f.File);
+        ctx.Out().Line("已保存: " + QuoteForMessage(f.File, std::string::npos));
     }
 
 private:

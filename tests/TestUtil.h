@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "chip/AChipFunc.h"
+#include "chip/CoverTable.h"
 #include "model/ChipStream.h"
 
 namespace qzd::test {
@@ -55,6 +56,19 @@ inline std::vector<std::string> Texts(const TChipStream& s) {
     std::vector<std::string> list;
     s.GetAllChipStr(list, false);
     return list;
+}
+
+// A shipped cover table with one bit flipped in the first row of the shape key (which must be
+// in the table): slot 1 goes to another valid group, so the layout stays sound and only the
+// cover breaks. Shape 81 of yxb.dll is a perfect code, so any change to it uncovers something.
+inline std::string FlipCoverBit(std::string table, uint32_t key) {
+    TCoverTable t;
+    const TCoverIndexEntry* e = t.LoadFromBytes(table) ? t.Find(key) : nullptr;
+    if (!e) return {};
+    const size_t at = e->RowOffset - 1;
+    const int group = static_cast<uint8_t>(table[at]) & 3;
+    table[at] = static_cast<char>(table[at] ^ (group == 1 ? 2 : 1));  // 1 -> 3, 2 -> 3, 3 -> 2
+    return table;
 }
 
 }  // namespace qzd::test

@@ -1,19 +1,18 @@
 #include "chip/CoverTable.h"
 
+#include <algorithm>
 #include <bitset>
 #include <filesystem>
 #include <set>
 #include <vector>
 
+#include "shell/Encoding.h"
 #include "shell/RegularFile.h"
 #include "shell/TextFile.h"
 
 namespace qzd {
 
 namespace {
-
-// Largest table file read: 119 shapes of at most 3^8 rows each take about 3 MiB.
-constexpr std::size_t kMaxCoverTableBytes = 8u << 20;
 
 uint32_t GetU32(const std::string& b, size_t at) {
     return static_cast<uint32_t>(static_cast<uint8_t>(b[at])) |
@@ -40,6 +39,14 @@ const char* CoverFileName(int misses) {
         case 3: return "zizi.dll";
         default: return "";
     }
+}
+
+int CoverMissesOfFile(std::string_view path) {
+    const size_t slash = path.find_last_of("/\\");
+    const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    for (int k = 1; k <= 3; ++k)
+        if (SameTextAscii(name, CoverFileName(k))) return k;
+    return 0;
 }
 
 int CoverTypeOfText(std::string_view coverText) {
@@ -109,10 +116,58 @@ std::string CheckCoverRows(uint32_t key, const std::vector<uint32_t>& rows) {
     return {};
 }
 
+namespace {
+
+// Marks in `covered` (indexed by the low 16 bits of a row word) every vector that differs from
+// `row` in at most `left` of the slots from `slot` on, slots 1..n being the ones of more than one group.
+void MarkBall(uint32_t row, int slot, int n, int left, const int* groups, std::bitset<1u << 16>& covered) {
+    covered.set(row & 0xFFFFu);
+    if (left == 0) return;
+    for (int s = slot; s <= n; ++s) {
+        const int own = CoverRowGroup(row, s);
+        for (int g = 1; g <= groups[s - 1]; ++g) {
+            if (g == own) continue;
+            const uint32_t other = (row & ~(3u << (2 * s - 2))) | (static_cast<uint32_t>(g) << (2 * s - 2));
+            MarkBall(other, s + 1, n, left - 1, groups, covered);
+        }
+    }
+}
+
+}  // namespace
+
+std::string CheckCoverRadius(uint32_t key, const std::vector<uint32_t>& rows, int misses) {
+    int a = 0, b = 0;
+    if (!CoverShapeOfKey(key, a, b)) return "组合类型 " + Num(key) + " 不是 2^a×3^b（a+b≤8）的形式";
+    const int n = a + b;
+    int groups[kCoverSlotCount];
+    for (int s = 1; s <= kCoverSlotCount; ++s) groups[s - 1] = CoverSlotGroups(a, b, s);
+    // Balls of radius `misses` around the rows; a radius of n or more covers everything from one row.
+    std::bitset<1u << 16> covered;
+    for (uint32_t row : rows) MarkBall(row, 1, n, std::min(misses, n), groups, covered);
+    // Every vector of the shape, slots 1..n counting like an odometer, the single-way slots at 1.
+    int g[kCoverSlotCount];
+    for (int& v : g) v = 1;
+    for (;;) {
+        const uint32_t point = CoverRowOfGroups(g);
+        if (!covered.test(point & 0xFFFFu)) {
+            std::string text;
+            for (int s = 0; s < n; ++s) text += static_cast<char>('0' + g[s]);
+            return "组合类型 " + Num(key) + " 的 " + Num(rows.size()) + " 行不能覆盖分组 " + text + "（允许错 " +
+                   Num(misses) + " 位）";
+        }
+        int s = 0;
+        while (s < n && g[s] == groups[s]) g[s++] = 1;
+        if (s == n) break;
+        ++g[s];
+    }
+    return {};
+}
+
 bool TCoverTable::Fail(std::string text) {
     bytes_.clear();
     entries_.clear();
     loaded_ = false;
+    fault_ = text;
     message_ = "对不起，缩水库文件" + (name_.empty() ? std::string() : "“" + name_ + "”") + "已损坏：" + text + "！";
     return false;
 }
@@ -124,7 +179,7 @@ bool TCoverTable::LoadFromFile(const std::string& path) {
         bytes_.clear();
         entries_.clear();
         loaded_ = false;
-        message_ = "对不起，缩水库文件丢失！";
+        message_ = fault_ = "对不起，缩水库文件丢失！";
         return false;
     }
     std::string bytes, err;
@@ -132,21 +187,24 @@ bool TCoverTable::LoadFromFile(const std::string& path) {
         bytes_.clear();
         entries_.clear();
         loaded_ = false;
-        message_ = err;
+        message_ = fault_ = err;
         return false;
     }
-    return Load(std::move(bytes));
+    const int misses = CoverMissesOfFile(path);
+    if (misses == 0) return Fail("文件名不是 yxb.dll、xeq.dll 或 zizi.dll");
+    return Load(std::move(bytes), misses);
 }
 
-bool TCoverTable::LoadFromBytes(std::string bytes) {
+bool TCoverTable::LoadFromBytes(std::string bytes, int misses) {
     name_.clear();
-    return Load(std::move(bytes));
+    return Load(std::move(bytes), misses);
 }
 
-bool TCoverTable::Load(std::string bytes) {
+bool TCoverTable::Load(std::string bytes, int misses) {
     bytes_ = std::move(bytes);
     entries_.clear();
     message_.clear();
+    fault_.clear();
     loaded_ = false;
     const uint64_t size = bytes_.size();
     if (size < static_cast<uint64_t>(kCoverIndexEnd))
@@ -176,6 +234,7 @@ bool TCoverTable::Load(std::string bytes) {
         rows.resize(e.RowCount);
         for (uint32_t r = 0; r < e.RowCount; ++r) rows[r] = GetU32(bytes_, first + 4ull * r);
         std::string bad = CheckCoverRows(e.Key, rows);
+        if (bad.empty() && misses > 0) bad = CheckCoverRadius(e.Key, rows, misses);
         if (!bad.empty()) return Fail(where + "：" + bad);
         entries_.push_back(e);
     }

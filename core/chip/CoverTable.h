@@ -16,7 +16,11 @@
 // A table is checked completely when it is loaded: a file shorter than its index, an entry whose
 // key is not a shape of eight positions, whose rows lie outside the file or hold a group number
 // outside the range of their slot, or a key that appears twice, makes the whole file rejected
-// with a message naming the fault. Nothing is ever read outside the loaded bytes.
+// with a message naming the fault. Nothing is ever read outside the loaded bytes. A table read for
+// its misses k (every table file is) is also checked to be a cover: every group vector of each
+// shape lies within k slots of one of its rows, which is the guarantee the shrink gives; a damaged
+// table (a flipped bit) fails that check and is refused by name.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -32,6 +36,10 @@ constexpr int kCoverSlotCount = 8;
 
 // Misses 1..3 -> "yxb.dll", "xeq.dll", "zizi.dll"; anything else -> "".
 const char* CoverFileName(int misses);
+// The misses of a table file name (the last part of a path, any case); 0 when it is none of them.
+int CoverMissesOfFile(std::string_view path);
+// Largest table file read: 119 shapes of at most 3^8 rows each take about 3 MiB.
+constexpr std::size_t kMaxCoverTableBytes = 8u << 20;
 // Cover text -> type: "中8保6" 2, "中8保5" 3, any other text 1.
 int CoverTypeOfText(std::string_view coverText);
 
@@ -57,14 +65,21 @@ struct TCoverIndexEntry {
 // Empty when every row of the shape holds group numbers within its slots; otherwise a message
 // naming the first bad row and slot.
 std::string CheckCoverRows(uint32_t key, const std::vector<uint32_t>& rows);
+// Empty when every group vector of the shape lies within `misses` slots of a row (the rows passed
+// CheckCoverRows); otherwise a message naming the first vector left uncovered.
+std::string CheckCoverRadius(uint32_t key, const std::vector<uint32_t>& rows, int misses);
 
 class TCoverTable {
 public:
-    // Loads and checks a table file. On failure the table is empty and Message() tells why.
+    // Loads and checks a table file, as a cover for the misses its name stands for. On failure the
+    // table is empty and Message() tells why.
     bool LoadFromFile(const std::string& path);
-    bool LoadFromBytes(std::string bytes);
+    // Loads and checks table bytes; misses 1..3 also checks them as a cover, 0 only their layout.
+    bool LoadFromBytes(std::string bytes, int misses = 0);
 
     const std::string& Message() const { return message_; }
+    // The fault alone, without the file name around it ("" when loaded).
+    const std::string& Fault() const { return fault_; }
     bool IsLoaded() const { return loaded_; }
     // The non-empty index entries in file order.
     const std::vector<TCoverIndexEntry>& Entries() const { return entries_; }
@@ -75,12 +90,13 @@ public:
     bool GetRows(uint32_t key, std::vector<uint32_t>& rows) const;
 
 private:
-    bool Load(std::string bytes);
+    bool Load(std::string bytes, int misses);
     bool Fail(std::string text);
 
     std::string bytes_;
     std::vector<TCoverIndexEntry> entries_;
     std::string message_;
+    std::string fault_;
     std::string name_;
     bool loaded_ = false;
 };

@@ -103,6 +103,23 @@ struct TAuthorizerScope {
     ~TAuthorizerScope() { sqlite3_set_authorizer(Db, nullptr, nullptr); }
 };
 
+// The largest value or row a delivered statement may make. Deliveries carry short texts (their
+// longest line is a few hundred bytes), but zeroblob(), printf('%.*c') or replace() turn a few
+// bytes of statement into megabytes of data.
+constexpr int kDeliveredMaxValueBytes = 64 * 1024;
+
+// Lowers the connection's length limit for the life of one delivered statement and puts back
+// what it was (the connection serves the rest of the program too).
+struct TLengthLimitScope {
+    sqlite3* Db;
+    int Old;
+    explicit TLengthLimitScope(sqlite3* db)
+        : Db(db), Old(sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kDeliveredMaxValueBytes)) {}
+    ~TLengthLimitScope() { sqlite3_limit(Db, SQLITE_LIMIT_LENGTH, Old); }
+};
+
+std::string TooBig() { return "语句产生的数据超过 " + std::to_string(kDeliveredMaxValueBytes / 1024) + " KB 的上限"; }
+
 struct TStmt {
     sqlite3_stmt* St = nullptr;
     ~TStmt() {
@@ -130,11 +147,15 @@ TLineOutcome RunDeliveredStatement(sqlite3* db, const std::string& line, const s
     why.clear();
     TAuthContext ctx{&tables, {}};
     TAuthorizerScope auth(db, ctx);
-    TStmt st;
+    const TLengthLimitScope limit(db);
+    TStmt st;  // finalized before the limit goes back up
     const char* end = line.c_str() + line.size();
     const char* tail = nullptr;
-    if (sqlite3_prepare_v2(db, line.c_str(), static_cast<int>(line.size()), &st.St, &tail) != SQLITE_OK) {
-        why = ctx.Denied.empty() ? std::string(sqlite3_errmsg(db)) : "不允许的操作：" + ctx.Denied;
+    if (const int rc = sqlite3_prepare_v2(db, line.c_str(), static_cast<int>(line.size()), &st.St, &tail);
+        rc != SQLITE_OK) {
+        why = !ctx.Denied.empty() ? "不允许的操作：" + ctx.Denied
+              : rc == SQLITE_TOOBIG ? TooBig()
+                                    : std::string(sqlite3_errmsg(db));
         return TLineOutcome::Refused;
     }
     if (!st.St) {
@@ -151,7 +172,9 @@ TLineOutcome RunDeliveredStatement(sqlite3* db, const std::string& line, const s
     }
     if (rc == SQLITE_DONE) return TLineOutcome::Ran;
     if (rc == SQLITE_INTERRUPT) return TLineOutcome::Interrupted;
-    why = ctx.Denied.empty() ? std::string(sqlite3_errmsg(db)) : "不允许的操作：" + ctx.Denied;
+    why = !ctx.Denied.empty() ? "不允许的操作：" + ctx.Denied
+          : rc == SQLITE_TOOBIG ? TooBig()
+                                : std::string(sqlite3_errmsg(db));
     return TLineOutcome::Refused;
 }
 

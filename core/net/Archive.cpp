@@ -3,16 +3,14 @@
 #include <archive.h>
 #include <archive_entry.h>
 
-#include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
-#include <vector>
 
+#include "shell/AppPaths.h"
+#include "shell/AtomicFile.h"
 #include "shell/Encoding.h"
 
 namespace qzd {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -23,20 +21,6 @@ struct ArchiveCloser {
 };
 using ArchivePtr = std::unique_ptr<archive, ArchiveCloser>;
 
-// Removes the staging folder however the extraction ends.
-struct StagingFolder {
-    fs::path Path;
-    explicit StagingFolder(fs::path p) : Path(std::move(p)) {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-        fs::create_directories(Path, ec);
-    }
-    ~StagingFolder() {
-        std::error_code ec;
-        fs::remove_all(Path, ec);
-    }
-};
-
 std::string EntryName(archive_entry* e) {
     const char* u = archive_entry_pathname_utf8(e);
     if (u) return u;
@@ -44,64 +28,53 @@ std::string EntryName(archive_entry* e) {
     return p ? DecodeText(p) : std::string();
 }
 
+// An entry name as a message shows it: quoted, cut when long, control characters escaped.
+std::string Named(const std::string& name) { return "“" + QuoteForMessage(name) + "”"; }
+
+std::string Megabytes(int64_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
 TExtractResult Refuse(const std::string& why) {
     TExtractResult r;
     r.Message = kMsgExtractFailed + why;
     return r;
 }
 
-// Copies one entry's data to file, keeping the running total under the cap.
-bool WriteEntry(archive* a, const fs::path& file, int64_t& total, int64_t cap, std::string& why) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out) {
-        why = "无法写入 " + file.filename().string();
-        return false;
-    }
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& n : names) out += (out.empty() ? "" : "、") + n;
+    return out;
+}
+
+// Whether a folder entry lies on the way to one of the allowed files.
+bool IsAllowedFolder(const std::string& rel, const std::vector<std::string>& allowed) {
+    const std::string prefix = AsciiLower(rel) + "/";
+    for (const auto& a : allowed)
+        if (AsciiLower(a).rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
+// Reads one entry's data, keeping it and the running total under their caps.
+bool ReadEntry(archive* a, std::string& bytes, int64_t& total, const TExtractRules& rules, const std::string& name,
+               std::string& why) {
     char buf[64 * 1024];
     for (;;) {
         const la_ssize_t n = archive_read_data(a, buf, sizeof buf);
-        if (n == 0) break;
+        if (n == 0) return true;
         if (n < 0) {
-            why = archive_error_string(a) ? archive_error_string(a) : "数据损坏";
+            why = Named(name) + " " + (archive_error_string(a) ? archive_error_string(a) : "数据损坏");
             return false;
         }
         total += n;
-        if (total > cap) {
-            why = "解压后的数据超过 " + std::to_string(cap >> 20) + " MB";
+        if (static_cast<int64_t>(bytes.size()) + n > rules.MaxFileBytes) {
+            why = Named(name) + " 超过每个文件 " + Megabytes(rules.MaxFileBytes) + " 的上限";
             return false;
         }
-        out.write(buf, n);
-    }
-    out.flush();
-    if (!out) {
-        why = "无法写入 " + file.filename().string();
-        return false;
-    }
-    return true;
-}
-
-// Moves every file of the staging tree to the same place below folder.
-bool MoveIntoPlace(const fs::path& staging, const fs::path& folder, std::string& why) {
-    std::error_code ec;
-    std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(staging, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        const fs::path rel = fs::relative(it->path(), staging, ec);
-        if (it->is_directory()) {
-            fs::create_directories(folder / rel, ec);
-        } else if (it->is_regular_file()) {
-            files.push_back(rel);
-        }
-    }
-    for (const auto& rel : files) {
-        fs::create_directories((folder / rel).parent_path(), ec);
-        fs::rename(staging / rel, folder / rel, ec);
-        if (ec) {
-            why = "无法写入 " + rel.string();
+        if (total > rules.MaxTotalBytes) {
+            why = "解压后的数据超过 " + Megabytes(rules.MaxTotalBytes);
             return false;
         }
+        bytes.append(buf, static_cast<size_t>(n));
     }
-    return true;
 }
 
 }  // namespace
@@ -128,8 +101,15 @@ std::string SafeEntryPath(const std::string& name) {
     return out;
 }
 
+std::string AllowedEntryFile(const std::string& rel, const std::vector<std::string>& allowed) {
+    if (rel.empty()) return {};
+    for (const auto& a : allowed)
+        if (SameTextAscii(a, rel)) return a;
+    return {};
+}
+
 TExtractResult Extract7z(const std::string& archiveFile, const std::string& folder, const std::string& password,
-                         const TExtractLimits& limits, IProgress* progress) {
+                         const TExtractRules& rules, IProgress* progress) {
     ArchivePtr a(archive_read_new());
     archive_read_support_format_zip(a.get());
     archive_read_support_format_7zip(a.get());
@@ -138,11 +118,8 @@ TExtractResult Extract7z(const std::string& archiveFile, const std::string& fold
     if (archive_read_open_filename(a.get(), archiveFile.c_str(), 64 * 1024) != ARCHIVE_OK)
         return Refuse(archive_error_string(a.get()) ? archive_error_string(a.get()) : "无法打开压缩文件");
 
-    const fs::path target(folder);
-    std::error_code ec;
-    fs::create_directories(target, ec);
-    StagingFolder staging(target / "~dl.unpack");
     TExtractResult r;
+    std::map<std::string, std::string> files;  // allowed name -> bytes, in memory until all passed
     int entries = 0;
     archive_entry* e = nullptr;
     for (;;) {
@@ -151,25 +128,42 @@ TExtractResult Extract7z(const std::string& archiveFile, const std::string& fold
         if (rc < ARCHIVE_WARN)
             return Refuse(archive_error_string(a.get()) ? archive_error_string(a.get()) : "数据损坏");
         if (progress && progress->IsCancelled()) return Refuse("用户取消");
-        if (++entries > limits.MaxEntries) return Refuse("文件个数过多");
+        if (++entries > rules.MaxEntries) return Refuse("文件个数过多");
         const std::string name = EntryName(e);
         const std::string rel = SafeEntryPath(name);
-        if (rel.empty()) return Refuse("不安全的路径 " + QuoteForMessage(name));
+        if (rel.empty()) return Refuse("不安全的路径 " + Named(name));
         const auto type = archive_entry_filetype(e);
         if (archive_entry_hardlink(e) || archive_entry_symlink(e) || (type != AE_IFREG && type != AE_IFDIR))
-            return Refuse("不支持的文件类型 " + QuoteForMessage(name));
-        const fs::path dest = staging.Path / fs::u8path(rel);
+            return Refuse("不支持的文件类型 " + Named(name));
         if (type == AE_IFDIR) {
-            fs::create_directories(dest, ec);
+            if (!IsAllowedFolder(rel, rules.AllowedFiles)) return Refuse("不允许写入的文件夹 " + Named(name));
             continue;
         }
-        fs::create_directories(dest.parent_path(), ec);
+        const std::string target = AllowedEntryFile(rel, rules.AllowedFiles);
+        if (target.empty())
+            return Refuse("不允许写入的文件 " + Named(name) + "（只接受 " + Joined(rules.AllowedFiles) + "）");
+        if (files.count(target)) return Refuse(Named(name) + " 重复出现");
+        if (archive_entry_size_is_set(e) && archive_entry_size(e) > rules.MaxFileBytes)
+            return Refuse(Named(name) + " 超过每个文件 " + Megabytes(rules.MaxFileBytes) + " 的上限");
+        std::string bytes, why;
+        if (!ReadEntry(a.get(), bytes, r.Bytes, rules, name, why)) return Refuse(why);
+        files.emplace(target, std::move(bytes));
+    }
+    if (rules.CheckFile)
+        for (const auto& [rel, bytes] : files)
+            if (std::string why = rules.CheckFile(rel, bytes); !why.empty()) return Refuse(Named(rel) + " " + why);
+    // All files are written before any is renamed into place: one that cannot be written leaves
+    // every target as it was.
+    const std::string base = IncludeTrailingSlash(NormalizeSeparators(folder));
+    TFileCommitBatch batch;
+    for (const auto& [rel, bytes] : files) {
+        const std::string path = base + rel;
         std::string why;
-        if (!WriteEntry(a.get(), dest, r.Bytes, limits.MaxTotalBytes, why)) return Refuse(why);
+        if (!ForceDirectories(path.substr(0, path.rfind('/'))) || !WriteFileAtomic(path, bytes, &why))
+            return Refuse("无法写入 " + Named(rel) + (why.empty() ? "" : "：" + why));
         ++r.Files;
     }
-    std::string why;
-    if (!MoveIntoPlace(staging.Path, target, why)) return Refuse(why);
+    if (!batch.Commit()) return Refuse("无法写入 " + Named(base));
     r.Ok = true;
     return r;
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "chip/CoverTable.h"
 #include "data/DbIni.h"
 #include "net/Archive.h"
 #include "shell/Encoding.h"
@@ -56,19 +57,43 @@ std::optional<int64_t> CheckUpdateSince(const std::string& base, TDBIniFile* sto
     return server;
 }
 
-TFileFetch FetchFile(const std::string& url, const std::string& fileName, bool archive, const std::string& appDir,
-                     IProgress* progress) {
+TExtractRules CoverTableArchiveRules() {
+    TExtractRules rules;
+    for (int misses = 1; misses <= 3; ++misses) rules.AllowedFiles.push_back(std::string("Matrix/") + CoverFileName(misses));
+    rules.MaxFileBytes = static_cast<int64_t>(kMaxCoverTableBytes);
+    rules.MaxTotalBytes = 3 * rules.MaxFileBytes;
+    rules.MaxEntries = 16;
+    rules.CheckFile = [](const std::string& rel, const std::string& bytes) -> std::string {
+        TCoverTable table;
+        if (table.LoadFromBytes(bytes, CoverMissesOfFile(rel))) return {};
+        return "不是完好的缩水库文件：" + table.Fault();
+    };
+    return rules;
+}
+
+TDownloadTarget CoverTableTarget(const std::string& appDir) {
+    TDownloadTarget t;
+    t.Folder = appDir;
+    t.Archive = CoverTableArchiveRules();
+    return t;
+}
+
+TFileFetch FetchFile(const std::string& url, const TDownloadTarget& target, IProgress* progress) {
     TFileFetch f;
-    const std::string target = archive ? (fs::path(appDir) / "~dl").string() : fileName;
+    const std::string file = target.Archive ? (fs::path(target.Folder) / "~dl").string() : target.File;
+    if (file.empty() || (target.Archive && target.Folder.empty())) {
+        f.Message = "对不起，没有指定下载文件的保存位置！";
+        return f;
+    }
     std::string error;
-    if (!DownFile(url, target, progress, error)) {
+    if (!DownFile(url, file, progress, error)) {
         f.Cancelled = progress && progress->IsCancelled();
         f.Message = kMsgNetFailed;
         return f;
     }
-    if (archive) {
+    if (target.Archive) {
         // The archive is kept as "~dl" (working files are cleared when the program closes).
-        const TExtractResult x = Extract7z(target, appDir, "", {}, progress);
+        const TExtractResult x = Extract7z(file, target.Folder, "", *target.Archive, progress);
         if (!x.Ok) {
             f.Message = x.Message;
             return f;
@@ -78,11 +103,11 @@ TFileFetch FetchFile(const std::string& url, const std::string& fileName, bool a
     return f;
 }
 
-bool CheckUpdateFile(const std::string& fileName, const std::string& question, const std::string& url, bool archive,
-                     const TFileFetchEnv& env) {
+bool CheckUpdateFile(const std::string& fileName, const std::string& question, const std::string& url,
+                     const TDownloadTarget& target, const TFileFetchEnv& env) {
     if (FileExists(fileName)) return true;
     if (!question.empty() && !(env.Ask && env.Ask(question))) return false;
-    const TFileFetch f = env.Fetch ? env.Fetch(url, fileName, archive) : FetchFile(url, fileName, archive, env.AppDir);
+    const TFileFetch f = env.Fetch ? env.Fetch(url, target) : FetchFile(url, target);
     if (!f.Ok && !f.Cancelled && env.Report) env.Report(f.Message);
     return f.Ok;
 }

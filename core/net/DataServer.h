@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "net/Archive.h"
 #include "net/WebGet.h"
 #include "shell/Progress.h"
 
@@ -47,22 +48,35 @@ struct TFileFetch {
     std::string Message;  // why it failed
 };
 
-// Downloads url to fileName; an archive goes to "~dl" in appDir and is unpacked into appDir.
-TFileFetch FetchFile(const std::string& url, const std::string& fileName, bool archive, const std::string& appDir,
-                     IProgress* progress = nullptr);
+// Where a download may write; every download names it. A plain file goes to File and nowhere
+// else. An archive (Archive set) is saved as "~dl" in Folder and unpacked into Folder under its
+// rules: only the files they list, each within its cap and passing its check.
+struct TDownloadTarget {
+    std::string File;
+    std::string Folder;
+    std::optional<TExtractRules> Archive;
+};
+
+// The cover-table archive (kMatrixArchivePath): it may write only the three table files into
+// Matrix/ of the application folder, each at most a table's size and each a sound cover for its
+// misses; anything else refuses it, named.
+TExtractRules CoverTableArchiveRules();
+TDownloadTarget CoverTableTarget(const std::string& appDir);
+
+// Downloads url to the target.
+TFileFetch FetchFile(const std::string& url, const TDownloadTarget& target, IProgress* progress = nullptr);
 
 // How CheckUpdateFile meets the user: the question, the download (a window runs it with its
 // progress; by default it runs here without one) and the report of a failure.
 struct TFileFetchEnv {
-    std::string AppDir;
     QuestionFunc Ask;
-    std::function<TFileFetch(const std::string& url, const std::string& fileName, bool archive)> Fetch;
+    std::function<TFileFetch(const std::string& url, const TDownloadTarget& target)> Fetch;
     MessageFunc Report;
 };
 
 // True at once when fileName exists; otherwise asks question (when not empty; "no" answers
-// false), downloads and, for an archive, unpacks it; answers whether that went through.
-bool CheckUpdateFile(const std::string& fileName, const std::string& question, const std::string& url, bool archive,
-                     const TFileFetchEnv& env);
+// false), downloads into the target (an archive is unpacked); answers whether that went through.
+bool CheckUpdateFile(const std::string& fileName, const std::string& question, const std::string& url,
+                     const TDownloadTarget& target, const TFileFetchEnv& env);
 
 }  // namespace qzd

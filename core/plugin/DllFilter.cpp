@@ -91,7 +91,7 @@ bool TDllFilterBase::LoadDllFunction() {
     SetDllFuncNil();
     loadMessage_.clear();
     if (!lib_.Load(loadFile_)) {
-        loadMessage_ = kMsgFltPluginLoadFailed + libPath_;
+        loadMessage_ = PluginLoadMessage(kMsgFltPluginLoadFailed, libPath_, lib_);
         ShowPluginMessage(loadMessage_);
         return false;
     }
@@ -333,7 +333,7 @@ std::string CopyLibrary(const std::string& file) {
 std::unique_ptr<TFilter> CreateDllFilter(const std::string& name, const std::string& libPath, bool ownCopy) {
     const std::string file = ResolvePluginPath(libPath);
     std::string load = file;
-    if (ownCopy) {
+    if (ownCopy && PluginFileRefusal(file).empty()) {  // a refused file is not copied: loading it names why
         std::string copy = CopyLibrary(file);
         if (!copy.empty()) load = copy;
     }

@@ -25,7 +25,7 @@ void TDllFuncBase::SetDllFuncNil() {
 bool TDllFuncBase::LoadDllFunction() {
     loadMessage_.clear();
     if (!lib_.Load(ResolvePluginPath(libPath_))) {
-        loadMessage_ = kMsgFuncLoadFailed + libPath_;
+        loadMessage_ = PluginLoadMessage(kMsgFuncLoadFailed, libPath_, lib_);
         ShowPluginMessage(loadMessage_);
         return false;
     }
@@ -53,7 +53,7 @@ std::string RunDllApp(const std::string& libPath, const std::string& resultFile,
     TPluginLibrary lib(ResolvePluginPath(libPath));
     auto run = lib.Entry<QzdRunAppFn>("RunApp");
     if (!run) {
-        std::string msg = kMsgAppLoadFailed + libPath;
+        std::string msg = PluginLoadMessage(kMsgAppLoadFailed, libPath, lib);
         ShowPluginMessage(msg);
         return msg;
     }

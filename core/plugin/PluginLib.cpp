@@ -1,9 +1,13 @@
 #include "plugin/PluginLib.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "shell/AppPaths.h"
 #include "shell/Encoding.h"
@@ -63,9 +67,44 @@ std::string ResolvePluginPath(std::string_view stored) {
     return inApp;
 }
 
+std::string PluginFileRefusal(const std::string& file) {
+    if (file.find('/') == std::string::npos)
+        return "对不起，插件文件“" + QuoteForMessage(file) + "”不是完整的文件路径，没有装入！";
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return {};
+    auto others = [](const struct stat& s) { return (s.st_mode & (S_IWGRP | S_IWOTH)) != 0; };
+    auto mode = [](const struct stat& s) {
+        char m[8];
+        std::snprintf(m, sizeof m, "%04o", static_cast<unsigned>(s.st_mode & 07777));
+        return std::string(m);
+    };
+    if (others(st))
+        return "对不起，插件文件“" + QuoteForMessage(file) + "”可被其他用户改写（权限 " + mode(st) +
+               "），为安全起见没有装入！";
+    const bool ownFile = st.st_uid == ::getuid() || st.st_uid == 0;
+    // The folder as named and, for a link, the folder the file really is in.
+    std::vector<std::string> folders{fs::path(file).parent_path().string()};
+    std::error_code ec;
+    const fs::path real = fs::canonical(file, ec);
+    if (!ec && real.parent_path() != fs::path(folders[0])) folders.push_back(real.parent_path().string());
+    for (const std::string& dir : folders) {
+        struct stat ds {};
+        if (::stat(dir.empty() ? "/" : dir.c_str(), &ds) != 0 || !others(ds)) continue;
+        if ((ds.st_mode & S_ISVTX) && ownFile) continue;
+        return "对不起，插件文件“" + QuoteForMessage(file) + "”所在的文件夹“" + QuoteForMessage(dir) +
+               "”可被其他用户改写（权限 " + mode(ds) + "），为安全起见没有装入！";
+    }
+    return {};
+}
+
 bool TPluginLibrary::Load(const std::string& file) {
     Release();
     error_.clear();
+    refusal_ = PluginFileRefusal(file);
+    if (!refusal_.empty()) {
+        error_ = refusal_;
+        return false;
+    }
     // RTLD_LOCAL keeps each module's symbols to itself: two plug-ins (or two copies of one) may
     // export the same names.
     handle_ = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -82,6 +121,12 @@ void TPluginLibrary::Release() {
 }
 
 void* TPluginLibrary::Symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
+
+std::string PluginLoadMessage(std::string_view head, const std::string& shown, const TPluginLibrary& lib) {
+    std::string msg = std::string(head) + shown;
+    if (!lib.Refusal().empty()) msg += "\r\n" + lib.Refusal();
+    return msg;
+}
 
 std::string FromPluginText(const char* text, bool* ok) {
     if (ok) *ok = false;

@@ -34,6 +34,13 @@ std::string BuildPluginDir();
 // The shipped plug-in of that base name ("DemoFilter") in Com/Flt or Com/Func of the build folder.
 std::string BuiltPlugin(std::string_view folder, std::string_view baseName);
 
+// Why a library file may not be loaded; "" when it may. Only a full path is loaded (a bare name
+// would send the loader searching the system's folders), and never a file, or a file in a folder,
+// that others than its owner may write: whoever can change it could run code in this program.
+// A folder with the sticky bit (such as /tmp) is accepted for a file of this user or root, since
+// nobody else can replace that file there. A missing file gives "": the loader names that fault.
+std::string PluginFileRefusal(const std::string& file);
+
 // A loaded shared library, released when the object goes.
 class TPluginLibrary {
 public:
@@ -52,13 +59,20 @@ public:
     Fn Entry(const char* name) const {
         return reinterpret_cast<Fn>(Symbol(name));
     }
-    // Why the last Load failed (the loader's own words).
+    // Why the last Load failed (the loader's own words, or the refusal).
     const std::string& Error() const { return error_; }
+    // The refusal of the last Load (PluginFileRefusal), "" when the file was not refused.
+    const std::string& Refusal() const { return refusal_; }
 
 private:
     void* handle_ = nullptr;
     std::string error_;
+    std::string refusal_;
 };
+
+// The message of a library that did not load: head + the library as shown, and the refusal on a
+// line of its own when the file was refused.
+std::string PluginLoadMessage(std::string_view head, const std::string& shown, const TPluginLibrary& lib);
 
 // Texts handed back by a plug-in: at most this many bytes are read; a longer text (no terminator
 // within reach) is treated as no answer.

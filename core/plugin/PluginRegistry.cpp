@@ -57,7 +57,7 @@ TPluginEntry LoadDllFltInfo(const std::string& file, TPluginKind kind, std::stri
     e.Library = file;
     TPluginLibrary lib(ResolvePluginPath(file));
     if (!lib.Loaded()) {
-        message = kMsgFltPluginLoadFailed + file;
+        message = PluginLoadMessage(kMsgFltPluginLoadFailed, file, lib);
         return e;
     }
     auto text = [&lib](const char* entry) {

@@ -1,5 +1,8 @@
 #include "shell/AppPaths.h"
 
+#include "shell/AtomicFile.h"
+#include "shell/RegularFile.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -170,6 +173,27 @@ bool EnsureAppFolder() {
     return ok;
 }
 
+namespace {
+
+// The largest shipped file read into memory for its copy (the biggest, the sample history, is never copied).
+constexpr std::size_t kMaxShippedFileBytes = 64u << 20;
+
+// Whether the file at target is missing, or a regular file holding only the beginning of shipped.
+bool IsMissingOrCutShort(const std::filesystem::path& target, const std::string& shipped) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(target, ec);
+    if (st.type() == fs::file_type::not_found) return true;
+    if (ec || st.type() != fs::file_type::regular) return false;
+    const uintmax_t size = fs::file_size(target, ec);
+    if (ec || size >= shipped.size()) return false;
+    std::string there, err;
+    return ReadRegularFile(target.string(), shipped.size(), there, err) && shipped.compare(0, there.size(), there) == 0 &&
+           there.size() < shipped.size();
+}
+
+}  // namespace
+
 int CopyMissingFiles(const std::string& fromDir, const std::string& toDir, const std::vector<std::string>& skipFolders) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -189,9 +213,14 @@ int CopyMissingFiles(const std::string& fromDir, const std::string& toDir, const
         if (!it->is_regular_file(ec)) continue;
         fs::path target = to / fs::relative(it->path(), from, ec);
         if (ec) return -1;
-        if (fs::exists(fs::symlink_status(target, ec))) continue;
+        std::string shipped, err;
+        if (!ReadRegularFile(it->path().string(), kMaxShippedFileBytes, shipped, err)) {
+            failed = true;
+            continue;
+        }
+        if (!IsMissingOrCutShort(target, shipped)) continue;
         fs::create_directories(target.parent_path(), ec);
-        if (ec || !fs::copy_file(it->path(), target, fs::copy_options::skip_existing, ec) || ec) {
+        if (ec || !WriteFileAtomic(target.string(), shipped)) {
             failed = true;
             continue;
         }

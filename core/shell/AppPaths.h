@@ -52,10 +52,13 @@ bool EnsureMachineDataDir();
 bool EnsureAppFolder();
 
 // Copies every file under fromDir that is missing under toDir (same relative path, folders
-// made as needed); files already there are left as they are. Used on first start to put the
-// shipped read-only data (cover tables, schema, help) into the application folder. Returns the
-// number of files copied, or -1 when fromDir cannot be read or a copy failed. Folders directly
-// under fromDir named in skipFolders are left out.
+// made as needed), and again every one there that is a cut-short copy of the shipped file (a
+// proper prefix of it, an empty file included: what a copy stopped by a full disk or a crash
+// leaves). Any other file there is left as it is (the user's own, a newer download). Each copy is
+// written atomically, so an interrupted one leaves nothing half-written behind. Used at every
+// start to put the shipped read-only data (cover tables, schema, help) into the application
+// folder. Returns the number of files copied, or -1 when fromDir cannot be read or a copy failed.
+// Folders directly under fromDir named in skipFolders are left out.
 int CopyMissingFiles(const std::string& fromDir, const std::string& toDir,
                      const std::vector<std::string>& skipFolders = {});
 

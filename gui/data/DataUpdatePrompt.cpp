@@ -102,7 +102,7 @@ std::function<bool()> CoverTableDownload(QWidget* owner) {
                 return;
             }
             TfrmDownLoad w(owner);
-            const TFileFetch f = w.Fetch(base + kMatrixArchivePath, "", true, AppDir());
+            const TFileFetch f = w.Fetch(base + kMatrixArchivePath, CoverTableTarget(AppDir()));
             if (!f.Ok && !f.Cancelled) ShowWarn(Q(f.Message), owner);
             ok = f.Ok;
         });

@@ -121,10 +121,9 @@ bool TfrmDownLoad::Get(const QString& address, const QString& fileName) {
     return ok;
 }
 
-TFileFetch TfrmDownLoad::Fetch(const std::string& url, const std::string& fileName, bool archive,
-                               const std::string& appDir) {
+TFileFetch TfrmDownLoad::Fetch(const std::string& url, const TDownloadTarget& target) {
     TFileFetch f;
-    RunOffUi([&] { f = FetchFile(url, fileName, archive, appDir, progress_.get()); });
+    RunOffUi([&] { f = FetchFile(url, target, progress_.get()); });
     f.Cancelled = f.Cancelled || (!f.Ok && cancelled_);
     return f;
 }

@@ -27,8 +27,8 @@ public:
     bool Get(const QString& address, const QString& fileName);
     QString GetLastErr() const { return lastErr_; }
 
-    // A single file (an archive goes to ~dl and is unpacked into appDir).
-    TFileFetch Fetch(const std::string& url, const std::string& fileName, bool archive, const std::string& appDir);
+    // One download into the target it names (see FetchFile).
+    TFileFetch Fetch(const std::string& url, const TDownloadTarget& target);
     // The data update.
     TUpdateResult RunUpdate(const TUpdateRequest& request);
 

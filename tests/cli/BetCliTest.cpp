@@ -118,4 +118,43 @@ TEST_F(BetCli, FreshHomeGetsTheShippedTables) {
     EXPECT_GT(j["lines"].get<int>(), 0);
 }
 
+// A damaged table (one flipped bit) is refused by name instead of giving a "cover" that is none.
+TEST_F(BetCli, DamagedCoverTableIsRefusedByName) {
+    std::filesystem::create_directories(home_ / "Matrix");
+    const std::string shipped = ReadBytes(std::string(QZD_SOURCE_DATA_DIR) + "/Matrix/yxb.dll");
+    const std::vector<std::string> bet = {"bet", "--chip", "012,012,012,012,0,0,0,0", "--mode", "标准缩水",
+                                          "--set", "中8保7", "-o", File("r.txt")};
+    qzd::test::WriteBytes(File("Matrix/yxb.dll"), shipped);
+    CliRun r = Run(bet);
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(ReadBytes(File("r.txt")).size(), 9u * 10);  // nine lines of "01230123\r\n"
+
+    qzd::test::WriteBytes(File("Matrix/yxb.dll"), qzd::test::FlipCoverBit(shipped, 81));
+    std::filesystem::remove(File("r.txt"));
+    r = Run(bet);
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("对不起，缩水库文件“yxb.dll”已损坏："), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(File("r.txt")));
+}
+
+// Tables left empty or cut short by a first start on a full disk are copied again at the next
+// start; a table that differs otherwise (the user's, a download) is kept.
+TEST_F(BetCli, CutShortShippedTablesAreRepairedAtStart) {
+    ::setenv("QZD_DATA_DIR", QZD_SOURCE_DATA_DIR, 1);
+    std::filesystem::create_directories(home_ / "Matrix");
+    const std::string data = std::string(QZD_SOURCE_DATA_DIR) + "/Matrix/";
+    const std::string yxb = ReadBytes(data + "yxb.dll"), xeq = ReadBytes(data + "xeq.dll");
+    qzd::test::WriteBytes(File("Matrix/yxb.dll"), "");
+    qzd::test::WriteBytes(File("Matrix/xeq.dll"), xeq.substr(0, xeq.size() / 2));
+    std::string own = ReadBytes(data + "zizi.dll");
+    own[0] = 'u';  // the header is free text
+    qzd::test::WriteBytes(File("Matrix/zizi.dll"), own);
+    CliRun r = Run({"bet", "--chip", "012,012,012,012,0,0,0,0", "--mode", "标准缩水", "--set", "中8保7", "-o",
+                    File("r.txt")});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(ReadBytes(File("Matrix/yxb.dll")), yxb);
+    EXPECT_EQ(ReadBytes(File("Matrix/xeq.dll")), xeq);
+    EXPECT_EQ(ReadBytes(File("Matrix/zizi.dll")), own);
+}
+
 }  // namespace

@@ -63,14 +63,13 @@ TEST_F(ShrinkCli, MatrixKindsUseTheTablesOfTheHome) {
     EXPECT_EQ(j["message"], "");
     EXPECT_EQ(ReadBytes(File("out.txt")), "00000000\r\n11000000\r\n");
 
-    // A table that leaves lines uncovered: the partial result is written and the warning shown.
+    // A table that leaves vectors of its shape uncovered is no cover table: refused by name, nothing written.
     WriteTable(File("Matrix/yxb.dll"), {{1, 1}});
     ASSERT_TRUE(qzd::WriteTextFile(File("in2.txt"), "00000000\r\n11000000\r\n"));
     r = Run({"--json", "shrink", "--in", File("in2.txt"), "--kind", "101", "-o", File("out2.txt")});
-    ASSERT_EQ(r.rc, 0) << r.err;
-    j = nlohmann::json::parse(r.out);
-    EXPECT_EQ(j["after"], 1);
-    EXPECT_EQ(j["message"], "对不起，缩水处理失败，可能缩水矩阵库错误！");
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("对不起，缩水库文件“yxb.dll”已损坏："), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(File("out2.txt")));
 }
 
 TEST_F(ShrinkCli, Failures) {

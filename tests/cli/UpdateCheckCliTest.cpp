@@ -9,11 +9,11 @@ namespace {
 class UpdateCheckCliTest : public CliTest {
 protected:
     // A software server whose information file names version ver and a package.
-    std::string Site(const std::string& ver) {
+    std::string Site(const std::string& ver, const std::string& notes = "修正") {
         const std::filesystem::path root = home_ / "site";
         std::filesystem::create_directories(root / "inf");
         std::filesystem::create_directories(root / "download" / "exe");
-        WriteBytes((root / "inf" / "qzd.txt").string(), "ver=" + ver + "\nfile=../../qzd_" + ver + ".deb\nnotes=修正\n");
+        WriteBytes((root / "inf" / "qzd.txt").string(), "ver=" + ver + "\nfile=../../qzd_" + ver + ".deb\nnotes=" + notes + "\n");
         WriteBytes((root / "download" / "exe" / ("qzd_" + ver + ".deb")).string(), "package " + ver);
         return root.string();
     }
@@ -50,6 +50,19 @@ TEST_F(UpdateCheckCliTest, AServerThatIsDownFailsPlainly) {
     const CliRun r = Run({"--json", "update-check", "--soft", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"});
     EXPECT_NE(r.rc, 0);
     EXPECT_NE(r.err.find("网络连接失败"), std::string::npos) << r.err;
+}
+
+// The server's version and notes are outside values: quoted like every other, no escape
+// sequence reaches the terminal.
+TEST_F(UpdateCheckCliTest, TheServersWordsAreQuotedOnTheTerminal) {
+    LoopbackServer server(Site("1.8.\x1b]0;owned", "\x1b[2J\x1b[31m清屏"));
+    const CliRun r = Run({"update-check", "--soft", server.Base()});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find('\x07'), std::string::npos) << r.out;
+    // (The information file's reader trims control bytes at either end of a value.)
+    EXPECT_NE(r.out.find("新版本: 1.8.\\x1B]0;owned  "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("[2J\\x1B[31m清屏\n"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -171,12 +171,13 @@ TEST_F(ResultShrinkTest, MatrixKeepsTheRowsThatCoverSomething) {
     EXPECT_EQ(Texts(stream), (std::vector<std::string>{"00000000"}));
 }
 
-TEST_F(ResultShrinkTest, MatrixThatDoesNotCoverIsReported) {
+// A table whose rows do not cover their shape is refused on load, by name: the result set stays.
+TEST_F(ResultShrinkTest, MatrixThatDoesNotCoverIsRefused) {
     WriteTable(dir.Dir(), 1, {{4, {Row({1, 1})}}});
     Fill(stream, {"00000000", "11000000"});
-    EXPECT_EQ(chip.ResultShrink(101), 1);
-    EXPECT_EQ(shown, std::vector<std::string>{kMsgShrinkMatrixFailed});
-    EXPECT_EQ(stream.LineTotal, 1);
+    EXPECT_EQ(chip.ResultShrink(101), -2);
+    EXPECT_EQ(chip.GetChipMsg().rfind("对不起，缩水库文件“yxb.dll”已损坏：", 0), 0u) << chip.GetChipMsg();
+    EXPECT_EQ(stream.LineTotal, 2);
 }
 
 TEST_F(ResultShrinkTest, MatrixWithoutTableKeepsTheResultSet) {

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "chip/CoverTable.h"
+#include "TestUtil.h"
 
 namespace qzd {
 namespace {
@@ -79,6 +82,50 @@ TEST(ShippedCoverTableCheck, DetectsAMissingRow) {
     ASSERT_FALSE(rows.empty());
     rows.pop_back();
     EXPECT_GT(Uncovered(0, 4, 1, rows), 0);
+}
+
+// One flipped bit that keeps every group number in range still breaks the cover (shape 81 of
+// "中8保7" is a perfect code): the table is refused on load, by name and shape, and what the reader
+// accepts as a layout is no longer taken as a table.
+TEST(ShippedCoverTableCheck, AFlippedBitIsRefusedByName) {
+    std::ifstream in(MatrixPath(1), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::string flipped = test::FlipCoverBit(bytes, CoverShapeKey(0, 4));
+    ASSERT_FALSE(flipped.empty());
+    TCoverTable t;
+    ASSERT_TRUE(t.LoadFromBytes(flipped, 0)) << t.Message();  // the layout alone is still sound
+    EXPECT_FALSE(t.LoadFromBytes(flipped, 1));
+    test::ScratchDir dir;
+    test::WriteBytes(dir.File("yxb.dll"), flipped);
+    EXPECT_FALSE(t.LoadFromFile(dir.File("yxb.dll")));
+    EXPECT_EQ(t.Message().rfind("对不起，缩水库文件“yxb.dll”已损坏：", 0), 0u) << t.Message();
+    EXPECT_NE(t.Message().find("组合类型 81"), std::string::npos) << t.Message();
+    // A file that is no table file by name is not taken for one.
+    test::WriteBytes(dir.File("other.dll"), bytes);
+    EXPECT_FALSE(t.LoadFromFile(dir.File("other.dll")));
+}
+
+// The cover check against the brute-force count above, on every shape of every shipped table with
+// each row in turn dropped from the smaller shapes: both must agree on whether a hole appears.
+TEST(ShippedCoverTableCheck, AgreesWithTheBruteForceCount) {
+    for (int misses = 1; misses <= 3; ++misses) {
+        TCoverTable t;
+        ASSERT_TRUE(t.LoadFromFile(MatrixPath(misses))) << t.Message();
+        for (const auto& e : t.Entries()) {
+            int a = 0, b = 0;
+            ASSERT_TRUE(CoverShapeOfKey(e.Key, a, b));
+            std::vector<uint32_t> rows;
+            ASSERT_TRUE(t.GetRows(e.Key, rows));
+            EXPECT_EQ(CheckCoverRadius(e.Key, rows, misses), "");
+            if (e.Key > 200) continue;
+            for (size_t drop = 0; drop < rows.size(); ++drop) {
+                std::vector<uint32_t> fewer = rows;
+                fewer.erase(fewer.begin() + static_cast<long>(drop));
+                EXPECT_EQ(CheckCoverRadius(e.Key, fewer, misses).empty(), Uncovered(a, b, misses, fewer) == 0)
+                    << "misses " << misses << ", key " << e.Key << ", without row " << drop;
+            }
+        }
+    }
 }
 
 // Sizes the tables must not exceed: the best covers the literature gives for pure binary and pure

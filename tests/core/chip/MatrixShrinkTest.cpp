@@ -87,7 +87,7 @@ protected:
 TEST_F(StandardShrink, AppliesTheRowsOfTheShape) {
     // Key 4: two two-way positions in slots 1 and 2. Key 3: one three-way position in slot 1.
     WriteTable(dir.Dir(), 1,
-               {{4, {Row({1, 1}), Row({2, 2})}}, {3, {Row({1}), Row({3})}}, {6, {Row({3, 2})}}});
+               {{4, {Row({1, 1}), Row({2, 2})}}, {3, {Row({1}), Row({3})}}, {6, {Row({3, 2}), Row({1, 1})}}});
     // Typed order decides the groups: position 1 "10" has group 1 = "1".
     EXPECT_EQ(Run("10,01,2,2,2,2,2,2", kModeShrink, "中8保7"), 2);
     EXPECT_EQ(Texts(stream), (std::vector<std::string>{"10222222", "01222222"}));
@@ -100,8 +100,8 @@ TEST_F(StandardShrink, AppliesTheRowsOfTheShape) {
     EXPECT_EQ(stream.CompoundIndicator, 1);  // one compound record
 
     // The three-way position takes slot 1 even after the two-way one.
-    EXPECT_EQ(Run("01,1,1,1,1,1,1,012", kModeShrink, "中8保7"), 1);
-    EXPECT_EQ(Texts(stream), (std::vector<std::string>{"11111112"}));
+    EXPECT_EQ(Run("01,1,1,1,1,1,1,012", kModeShrink, "中8保7"), 2);
+    EXPECT_EQ(Texts(stream), (std::vector<std::string>{"11111112", "01111110"}));
 }
 
 TEST_F(StandardShrink, BankerPositionsKeepTheirWholeText) {
@@ -138,15 +138,15 @@ TEST_F(StandardShrink, MissingTableAsksAndFails) {
 
     // "Yes" runs the download and looks again.
     chip.DownloadMatrix = [this] {
-        WriteTable(dir.Dir(), 1, {{4, {Row({1, 1})}}});
+        WriteTable(dir.Dir(), 1, {{4, {Row({1, 1}), Row({2, 2})}}});
         return true;
     };
-    EXPECT_EQ(Run("01,01,0,0,0,0,0,0", kModeShrink, "中8保7"), 1);
+    EXPECT_EQ(Run("01,01,0,0,0,0,0,0", kModeShrink, "中8保7"), 2);
     EXPECT_EQ(questions.size(), 3u);
 }
 
 TEST_F(StandardShrink, FailuresKeepTheResultSet) {
-    WriteTable(dir.Dir(), 1, {{4, {Row({1, 1})}}});
+    WriteTable(dir.Dir(), 1, {{4, {Row({1, 1}), Row({2, 2})}}});
     Fill(stream, {"12301230"});
     // Shape 2 is not in the table.
     EXPECT_EQ(Run("01,0,0,0,0,0,0,0", kModeShrink, "中8保7"), -1);

@@ -98,6 +98,32 @@ TEST_F(DeliveredSqlTest, WhatDeliveriesHoldStillRuns) {
     EXPECT_EQ(Count("FT_MatchType"), 3);
 }
 
+// A few bytes of statement that would make megabytes of data are refused, named; the rest runs,
+// and the connection's own limit is back afterwards.
+TEST_F(DeliveredSqlTest, StatementsThatWouldBlowUpAreRefused) {
+    const char* bombs[] = {
+        "INSERT INTO FT_Teams (TeamID, TeamName) VALUES (1, zeroblob(50000000))",
+        "INSERT INTO FT_Teams (TeamID, TeamName) VALUES (3, randomblob(50000000))",
+        "UPDATE FL_Issue SET Result=replace(replace(hex(zeroblob(9000)),'0','00000000'),'0','00000000')",
+        "INSERT INTO FT_Teams (TeamID, TeamName) SELECT 4, group_concat(hex(zeroblob(1000))) FROM "
+        "(WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100) SELECT x FROM c)",
+    };
+    std::string content = "INSERT INTO FL_Issue (FLID, EndTime) VALUES ('2020002', '2020-01-11')\n";
+    for (const char* b : bombs) content += std::string(b) + "\n";
+    content += "INSERT INTO FT_Teams (TeamID, TeamName) VALUES (5, '" + std::string(1000, 'x') + "')\n";
+    // printf() cuts its text at the limit instead of failing (the import upper-cases the line: %X
+    // is a conversion that survives it).
+    content += "INSERT INTO FT_Teams (TeamID, TeamName) VALUES (2, printf('%*X', 50000000, 1))\n";
+    const TImportResult r = ImportSqlLines(content);
+    EXPECT_FALSE(r.Failed) << r.Message;
+    EXPECT_EQ(r.Count, 3);
+    ASSERT_EQ(r.Skipped.size(), std::size(bombs));
+    for (const auto& why : r.Skipped) EXPECT_NE(why.find("语句产生的数据超过 64 KB 的上限"), std::string::npos) << why;
+    EXPECT_EQ(Count("FT_Teams"), 2);
+    EXPECT_LE(dmLottery.GetFirstValInt("SELECT length(TeamName) FROM FT_Teams WHERE TeamID=2", -1), 64 * 1024);
+    EXPECT_EQ(dmLottery.GetFirstValInt("SELECT length(zeroblob(1000000))", -1), 1000000);
+}
+
 // A refused line leaves none of its rows behind, also under the FAIL conflict rule.
 TEST_F(DeliveredSqlTest, AFailedLineLeavesNoRowsBehind) {
     AddIssue("2020001", "2020-01-04", "");

@@ -278,15 +278,15 @@ TEST_F(DataUpdateTest, CoverTablesAreFetchedOnlyWhenMissingAndAgreed) {
     const std::string url = server.Base() + kMatrixArchivePath;
     int asked = 0;
     TFileFetchEnv env;
-    env.AppDir = home_.string();
+    const TDownloadTarget target = CoverTableTarget(home_.string());
     env.Ask = [&](const std::string&) { return ++asked > 1; };  // "no" first, then "yes"
 
-    EXPECT_FALSE(CheckUpdateFile(file, "缩水库文件尚未下载，是否更新？", url, true, env));
+    EXPECT_FALSE(CheckUpdateFile(file, "缩水库文件尚未下载，是否更新？", url, target, env));
     EXPECT_EQ(server.Requests(), 0);
-    EXPECT_TRUE(CheckUpdateFile(file, "缩水库文件尚未下载，是否更新？", url, true, env));
+    EXPECT_TRUE(CheckUpdateFile(file, "缩水库文件尚未下载，是否更新？", url, target, env));
     EXPECT_EQ(ReadFile(file), ReadFile(std::string(QZD_SOURCE_DATA_DIR) + "/Matrix/yxb.dll"));
     const int requests = server.Requests();
-    EXPECT_TRUE(CheckUpdateFile(file, "缩水库文件尚未下载，是否更新？", url, true, env));
+    EXPECT_TRUE(CheckUpdateFile(file, "缩水库文件尚未下载，是否更新？", url, target, env));
     EXPECT_EQ(server.Requests(), requests);  // there already: nothing asked, nothing fetched
     EXPECT_EQ(asked, 2);
 }

@@ -1,6 +1,9 @@
 #include "shell/AppPaths.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -116,6 +119,39 @@ TEST_F(AppPathsTest, ShippedFilesAreCopiedOnlyWhenMissing) {
     EXPECT_EQ(test::ReadBytes(dst / "schema.sql"), "shipped schema");
     EXPECT_EQ(CopyMissingFiles(src.Path(), dst.Path()), 0);
     EXPECT_EQ(CopyMissingFiles(src / "missing", dst.Path()), -1);
+}
+
+// What a first start on a full disk leaves (an empty file, the first part of one) is copied again;
+// a file that is not the beginning of the shipped one is the user's and stays.
+TEST_F(AppPathsTest, CutShortShippedFilesAreCopiedAgain) {
+    TTempDir src, dst;
+    const std::string shipped = "shipped cover table bytes";
+    struct Case {
+        const char* name;
+        std::string there;
+        bool repaired;
+    };
+    const std::vector<Case> cases = {
+        {"empty.dll", "", true},
+        {"half.dll", shipped.substr(0, 10), true},
+        {"same.dll", shipped, false},
+        {"own-short.dll", "user's", false},
+        {"own-long.dll", shipped + " and more", false},
+        {"own-same-size.dll", std::string(shipped.size(), 'u'), false},
+    };
+    ASSERT_TRUE(ForceDirectories(src / "Matrix"));
+    ASSERT_TRUE(ForceDirectories(dst / "Matrix"));
+    for (const auto& c : cases) {
+        test::WriteBytes(src / (std::string("Matrix/") + c.name), shipped);
+        test::WriteBytes(dst / (std::string("Matrix/") + c.name), c.there);
+    }
+    EXPECT_EQ(CopyMissingFiles(src.Path(), dst.Path()), 2);
+    for (const auto& c : cases)
+        EXPECT_EQ(test::ReadBytes(dst / (std::string("Matrix/") + c.name)), c.repaired ? shipped : c.there) << c.name;
+    // Written through a temporary file and a rename: nothing else is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dst / "Matrix"), std::filesystem::directory_iterator()),
+              static_cast<std::ptrdiff_t>(cases.size()));
+    EXPECT_EQ(CopyMissingFiles(src.Path(), dst.Path()), 0);
 }
 
 // Where the application folder goes for an executable laid out as a package installs it, as an
