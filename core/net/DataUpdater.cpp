@@ -266,6 +266,8 @@ bool TUpdateRun::RunInTransaction(int64_t& since) {
     progress_.SetLabel("正在连接数据服务器...");
     THttpResult mark;
     if (!Get("since?key=qzd", mark)) return false;
+    // The mark is no delivery (it changes with every publication): it is not in the manifest, and
+    // one that does not read leaves the local mark as it is.
     if (mark.Ok()) {
         since = ParseSinceAnswer(mark.Body);
     } else if (!mark.NotFound()) {  // a server without a mark is answered by 404
