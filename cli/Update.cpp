@@ -4,7 +4,8 @@
 // contacted. Without --full the request is incremental (a first update into an empty database
 // asks for the whole history); --full asks for every year or issue between FROM and TO, each a
 // year (2012) or a day (20120315). The run is all or nothing: a failure or Ctrl-C keeps the
-// database as it was.
+// database as it was and records nothing as updated. The deadlines come from qzd.ini
+// (SYSTEM/NetTimeout per transfer, SYSTEM/UpdateTimeout for the run).
 #include <memory>
 #include <string>
 
@@ -52,7 +53,7 @@ public:
         }
         const std::string base = server_.empty() ? DataServerBase(ctx.Settings()) : NormalizeServerBase(server_);
         if (base.empty()) throw Failure(kMsgNoDataServer);
-        SetDefaultNetOptions(NetOptionsFrom(ctx.Settings()));
+        SetDefaultNetOptions(GetNetOptions(ctx.Settings()));
 
         const std::string home = ctx.AppHome();
         if (!OpenLotteryDatabase(home)) throw Failure(dmLottery.LastError());
@@ -78,12 +79,6 @@ public:
     }
 
 private:
-    static TNetOptions NetOptionsFrom(const TExtIniFile& ini) {
-        TNetOptions o = DefaultNetOptions();
-        o.Proxy = GetProxySet(ini);
-        return o;
-    }
-
     std::string server_;
     std::string full_;
 };

@@ -33,9 +33,7 @@ public:
         const std::string api = ServiceBase("upgrade check", api_.empty() ? c.ApiUrl : api_);
         const std::string down = ServiceBase("update package", down_.empty() ? c.DownUrl : down_);
         if (soft.empty() && api.empty()) throw Failure("对不起，没有设置软件服务器地址！");
-        TNetOptions net = DefaultNetOptions();
-        net.Proxy = GetProxySet(ctx.Settings());
-        SetDefaultNetOptions(net);
+        SetDefaultNetOptions(GetNetOptions(ctx.Settings()));
 
         const std::optional<TUpdateOffer> offer = FindProgramUpdate(soft, api, down);
         if (!offer) throw Failure(kMsgNetFailed);

@@ -8,6 +8,7 @@
 #include "shell/AppLook.h"
 #include "shell/AppPaths.h"
 #include "shell/AtomicFile.h"
+#include "shell/BackgroundJobs.h"
 #include "shell/Splash.h"
 
 int main(int argc, char** argv) {
@@ -31,5 +32,7 @@ int main(int argc, char** argv) {
     args.removeFirst();
     window.StartUp(args);
     qzd::gui::StartOnlineServices(window);
-    return app.exec();
+    const int rc = app.exec();
+    qzd::gui::StopBackgroundJobs();  // no background thread outlives the windows it answers to
+    return rc;
 }

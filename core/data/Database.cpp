@@ -371,6 +371,19 @@ int TdmAdoBase::ProgressHandler(void* self) {
     return (p && p->IsCancelled()) ? 1 : 0;
 }
 
+namespace {
+bool IsDatabaseFault(int errCode) {
+    switch (errCode & 0xff) {
+        case SQLITE_FULL: case SQLITE_IOERR: case SQLITE_READONLY: case SQLITE_CANTOPEN: case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_PERM:
+        case SQLITE_PROTOCOL:
+            return true;
+        default:
+            return false;
+    }
+}
+}  // namespace
+
 void TdmAdoBase::SyncTransState() {
     if (db_ && transDepth_ > 0 && sqlite3_get_autocommit(db_)) transDepth_ = 0;
 }
@@ -418,6 +431,13 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
                 break;
             }
             lastSqlError_ = why;
+            // The database itself failed (full disk, read-only, locked, damaged), not the line: no
+            // later line can land either, so the run ends and keeps nothing.
+            if (IsDatabaseFault(errCode)) {
+                run.Undone = true;
+                run.Refused.push_back(RefusedLine(pos, line, why));
+                break;
+            }
             // A delivery given twice meets its own rows: counted, not listed line by line.
             if (errCode == SQLITE_CONSTRAINT_PRIMARYKEY || errCode == SQLITE_CONSTRAINT_UNIQUE)
                 ++run.AlreadyStored;

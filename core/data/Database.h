@@ -44,7 +44,8 @@ struct TStatementRun {
     std::vector<std::string> Refused;  // "第 n 行：<line> —— <why>", in line order
     int AlreadyStored = 0;             // lines refused only because their row is stored already
     bool Cancelled = false;            // the user cancelled: nothing of the run is kept
-    bool Undone = false;               // a statement ended the transaction: nothing is kept
+    bool Undone = false;               // a statement ended the transaction, or the database failed
+                                       // under it (disk full, read-only, locked): nothing is kept
 };
 
 // A row under the cursor of a walk (valid only inside the callback).

@@ -3,7 +3,11 @@
 // tips, 4 odds, 5 fixtures, 6 league matches by year, 7 leagues and clubs by year) it asks which
 // years or issues to fetch, fetches "data/xml/" + the kind's file name from the data server and
 // hands each delivery to the import (DataUpdate). The run is one transaction: a failure, a refused
-// delivery that undoes itself or a cancel leaves the database as it was before the run.
+// delivery or a cancel leaves the database as it was before the run, and nothing is recorded as
+// updated. Every file is checked before it is imported: against the site's manifest
+// (data/manifest.txt) when there is one, and as text of its kind always; a file that fails the
+// check fails the update with its name and what was wrong. The run as a whole has a deadline
+// (TNetOptions::RunTimeoutMs), each transfer its own.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,7 +46,7 @@ struct TUpdateRequest {
 struct TUpdateResult {
     bool Failed = false;
     bool Cancelled = false;
-    int Count = 0;                      // statements and records stored
+    int Count = 0;                      // rows of the history added, changed or removed
     int Files = 0;                      // deliveries fetched
     std::vector<std::string> Issues;    // issues added or whose draw changed
     std::vector<std::string> Skipped;   // delivered lines left out, each with the reason

@@ -83,7 +83,7 @@ std::optional<std::string> OnlineGet(std::string_view what, const std::string& u
     }
     TNetOptions o = DefaultNetOptions();
     o.MaxBytes = maxBytes;
-    o.TotalTimeoutMs = totalTimeoutMs;
+    if (totalTimeoutMs > 0) o.TotalTimeoutMs = totalTimeoutMs;
     o.ConnectTimeoutMs = std::min<long>(o.ConnectTimeoutMs, 8000);
     THttpSession session(o);
     const THttpResult r = session.Get(url, progress);

@@ -64,7 +64,8 @@ inline constexpr int64_t kMaxPackage = int64_t(256) * 1024 * 1024;  // an update
 
 bool IsWebAddress(std::string_view url);  // http:// or https://
 // GET of url for the service what: the body of a 2xx answer of at most maxBytes; nothing (and a
-// log line) for any other outcome. A cancelled transfer is not logged.
+// log line) for any other outcome. A cancelled transfer is not logged. totalTimeoutMs <= 0 keeps the
+// deadline of the settings (DefaultNetOptions).
 std::optional<std::string> OnlineGet(std::string_view what, const std::string& url, int64_t maxBytes,
                                      IProgress* progress = nullptr, long totalTimeoutMs = 30000);
 

@@ -156,7 +156,9 @@ TPackageFetch DownloadPackage(const TUpdateOffer& offer, const std::string& fold
         f.Message = "对不起，无法创建目录：" + QuoteForMessage(folder);
         return f;
     }
-    const std::optional<std::string> bytes = OnlineGet("update package", offer.PackageUrl, kMaxPackage, progress, 0);
+    // A package may be large: it has the deadline of a whole run rather than of one small transfer.
+    const std::optional<std::string> bytes =
+        OnlineGet("update package", offer.PackageUrl, kMaxPackage, progress, DefaultNetOptions().RunTimeoutMs);
     if (!bytes || bytes->empty()) {
         f.Cancelled = progress && progress->IsCancelled();
         f.Message = kMsgNetFailed;

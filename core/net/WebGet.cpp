@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "shell/AtomicFile.h"
@@ -28,6 +29,8 @@ TNetOptions& SharedOptions() {
     return options;
 }
 
+std::atomic<bool> gStopAll{false};
+
 bool ParsePort(const std::string& text, int& port) {
     if (text.empty() || text.size() > 5) return false;
     int v = 0;
@@ -47,6 +50,7 @@ struct TTransfer {
     bool TooLarge = false;
     IProgress* Progress = nullptr;
     bool Cancelled = false;
+    bool Stopped = false;
 };
 
 size_t OnWrite(char* data, size_t size, size_t count, void* user) {
@@ -62,6 +66,10 @@ size_t OnWrite(char* data, size_t size, size_t count, void* user) {
 
 int OnProgress(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t, curl_off_t) {
     auto* t = static_cast<TTransfer*>(user);
+    if (gStopAll.load()) {
+        t->Stopped = true;
+        return 1;
+    }
     if (!t->Progress) return 0;
     if (t->Progress->IsCancelled()) {
         t->Cancelled = true;
@@ -97,6 +105,20 @@ TProxySet GetProxySet(const TExtIniFile& ini) {
     }
     return p;
 }
+
+TNetOptions GetNetOptions(const TExtIniFile& ini) {
+    TNetOptions o;
+    o.Proxy = GetProxySet(ini);
+    const auto seconds = [&](const char* key, long def) {
+        const long v = ini.ReadInteger("SYSTEM", key, 0);
+        return v > 0 ? v * 1000 : def;
+    };
+    o.TotalTimeoutMs = seconds(kNetTimeoutKey, kDefaultNetTimeoutMs);
+    o.RunTimeoutMs = seconds(kUpdateTimeoutKey, kDefaultRunTimeoutMs);
+    return o;
+}
+
+void StopAllTransfers(bool stop) { gStopAll = stop; }
 
 TNetOptions DefaultNetOptions() {
     std::lock_guard<std::mutex> g(OptionsLock());
@@ -152,7 +174,8 @@ THttpResult Transfer(CURL* c, const TNetOptions& o, const std::string& url, IPro
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, o.ConnectTimeoutMs);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, o.LowSpeedBytes);
     curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, o.LowSpeedSeconds);
-    if (o.TotalTimeoutMs > 0) curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, o.TotalTimeoutMs);
+    r.TimeoutMs = o.TotalTimeoutMs > 0 ? o.TotalTimeoutMs : kDefaultNetTimeoutMs;
+    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, r.TimeoutMs);
     if (o.MaxBytes > 0) curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(o.MaxBytes));
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, OnWrite);
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
@@ -173,14 +196,48 @@ THttpResult Transfer(CURL* c, const TNetOptions& o, const std::string& url, IPro
     }
     if (form) curl_easy_setopt(c, CURLOPT_MIMEPOST, form);
 
-    const CURLcode rc = curl_easy_perform(c);
+    const CURLcode rc = gStopAll.load() ? CURLE_ABORTED_BY_CALLBACK : curl_easy_perform(c);
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &r.Status);
-    if (t.Cancelled || rc == CURLE_ABORTED_BY_CALLBACK) {
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(c, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) == CURLE_OK) r.Expected = announced;
+    r.Received = static_cast<int64_t>(t.Body.size());
+    curl_off_t elapsedUs = 0;
+    curl_easy_getinfo(c, CURLINFO_TOTAL_TIME_T, &elapsedUs);
+    r.ElapsedMs = static_cast<long>(elapsedUs / 1000);
+    if (t.Cancelled) {
         r.Cancelled = true;
+    } else if (t.Stopped || rc == CURLE_ABORTED_BY_CALLBACK) {
+        r.Failure = TNetFailure::Stopped;
+        r.Error = "stopped";
     } else if (t.TooLarge || rc == CURLE_FILESIZE_EXCEEDED) {
+        r.Failure = TNetFailure::TooLarge;
         r.Error = "answer too large";
     } else if (rc != CURLE_OK) {
         r.Error = errbuf[0] ? errbuf : curl_easy_strerror(rc);
+        switch (rc) {
+            case CURLE_COULDNT_RESOLVE_PROXY:
+            case CURLE_COULDNT_RESOLVE_HOST:
+            case CURLE_COULDNT_CONNECT:
+            case CURLE_SSL_CONNECT_ERROR:
+            case CURLE_PEER_FAILED_VERIFICATION:
+                r.Failure = TNetFailure::Connect;
+                break;
+            case CURLE_OPERATION_TIMEDOUT: {
+                // A request that never went out (no connection came up) is a connection failure,
+                // not a slow answer.
+                curl_off_t sent = 0;
+                curl_easy_getinfo(c, CURLINFO_PRETRANSFER_TIME_T, &sent);
+                r.Failure = sent == 0 ? TNetFailure::Connect : TNetFailure::Timeout;
+                break;
+            }
+            case CURLE_PARTIAL_FILE:
+            case CURLE_RECV_ERROR:
+            case CURLE_GOT_NOTHING:
+                r.Failure = TNetFailure::Incomplete;
+                break;
+            default:
+                r.Failure = TNetFailure::Other;
+        }
     }
     if (r.Completed()) r.Body = std::move(t.Body);
     return r;
@@ -188,8 +245,11 @@ THttpResult Transfer(CURL* c, const TNetOptions& o, const std::string& url, IPro
 
 }  // namespace
 
-THttpResult THttpSession::Get(const std::string& url, IProgress* progress) {
-    return Transfer(impl_->Curl, impl_->Options, url, progress, nullptr);
+THttpResult THttpSession::Get(const std::string& url, IProgress* progress, long timeoutMs) {
+    if (timeoutMs <= 0) return Transfer(impl_->Curl, impl_->Options, url, progress, nullptr);
+    TNetOptions o = impl_->Options;
+    if (o.TotalTimeoutMs <= 0 || timeoutMs < o.TotalTimeoutMs) o.TotalTimeoutMs = timeoutMs;
+    return Transfer(impl_->Curl, o, url, progress, nullptr);
 }
 
 THttpResult THttpSession::PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields) {
@@ -203,6 +263,32 @@ THttpResult THttpSession::PostForm(const std::string& url, const std::vector<std
     THttpResult r = Transfer(impl_->Curl, impl_->Options, url, nullptr, form);
     curl_mime_free(form);
     return r;
+}
+
+std::string NetFailureText(const THttpResult& r) {
+    if (r.Cancelled) return "下载被取消";
+    const auto seconds = [](long ms) { return std::to_string((ms + 999) / 1000); };
+    switch (r.Failure) {
+        case TNetFailure::None:
+            if (r.Ok()) return {};
+            return "下载失败：服务器返回 HTTP " + std::to_string(r.Status);
+        case TNetFailure::Connect: return "无法连接服务器（" + r.Error + "）";
+        case TNetFailure::Timeout:
+            // The low-speed limit ends a transfer with the same code, before its deadline.
+            if (r.ElapsedMs + 500 < r.TimeoutMs)
+                return "下载速度过低，已放弃（只收到 " + std::to_string(r.Received) + " 字节）";
+            return "下载超时（超过 " + seconds(r.TimeoutMs) + " 秒的时限，只收到 " + std::to_string(r.Received) +
+                   " 字节）";
+        case TNetFailure::Incomplete:
+            if (r.Expected >= 0)
+                return "下载不完整（应为 " + std::to_string(r.Expected) + " 字节，只收到 " +
+                       std::to_string(r.Received) + " 字节）";
+            return "下载不完整（只收到 " + std::to_string(r.Received) + " 字节：" + r.Error + "）";
+        case TNetFailure::TooLarge: return "文件太大（超过下载上限）";
+        case TNetFailure::Stopped: return "下载被中止（程序正在退出）";
+        case TNetFailure::Other: break;
+    }
+    return "下载失败（" + r.Error + "）";
 }
 
 std::string GetWebStr(const std::string& url, bool decode) {

@@ -1,8 +1,9 @@
 #pragma once
 // Plain web fetches through libcurl: the text fetch GetWebStr, the downloader kinds (text, bytes,
 // file) and the proxy choice of the settings. Certificates are always verified, only http and https
-// are spoken, an answer larger than the cap is cut off as a failure, and every transfer reports
-// its progress and stops at the next checkpoint when the user cancels.
+// are spoken, an answer larger than the cap is cut off as a failure, every transfer has a deadline,
+// and every transfer reports its progress and stops at the next checkpoint when the user cancels
+// or the program ends (StopAllTransfers).
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,26 +37,50 @@ struct TProxySet {
 // rdbUseSysProxy (the default) leaves the choice to the environment; rdbNotUseProxy switches it off.
 TProxySet GetProxySet(const TExtIniFile& ini);
 
+// Deadlines of the settings (section SYSTEM, in seconds): one transfer, and a run of many transfers
+// (the data update) as a whole.
+inline constexpr const char* kNetTimeoutKey = "NetTimeout";
+inline constexpr const char* kUpdateTimeoutKey = "UpdateTimeout";
+inline constexpr long kDefaultNetTimeoutMs = 120 * 1000;
+inline constexpr long kDefaultRunTimeoutMs = 20 * 60 * 1000;
+
 struct TNetOptions {
     TProxySet Proxy;
     std::string UserAgent = "qzd/1.6";
     long ConnectTimeoutMs = 10000;
     // A transfer that moves fewer than LowSpeedBytes per second for LowSpeedSeconds is given up.
-    long LowSpeedSeconds = 20;
-    long LowSpeedBytes = 1;
-    long TotalTimeoutMs = 0;  // 0: no limit on the whole transfer
+    long LowSpeedSeconds = 30;
+    long LowSpeedBytes = 64;
+    long TotalTimeoutMs = kDefaultNetTimeoutMs;  // the whole of one transfer; <= 0 reads as the default
+    long RunTimeoutMs = kDefaultRunTimeoutMs;    // a run of many transfers as a whole (the data update)
     int64_t MaxBytes = int64_t(64) << 20;
 };
+
+// The options of qzd.ini: the proxy (GetProxySet) and the two deadlines (NetTimeout, UpdateTimeout;
+// a value that is not a positive number of seconds keeps the default).
+TNetOptions GetNetOptions(const TExtIniFile& ini);
 
 // The options the program uses: proxy from the settings, the default timeouts.
 TNetOptions DefaultNetOptions();
 void SetDefaultNetOptions(const TNetOptions& options);
+
+// Ends every running transfer at its next checkpoint (within a second) and refuses new ones, until
+// called again with false: the program's background threads are stopped so before they are joined.
+void StopAllTransfers(bool stop = true);
+
+// Why a transfer did not complete, in the terms a message gives.
+enum class TNetFailure { None, Connect, Timeout, Incomplete, TooLarge, Stopped, Other };
 
 struct THttpResult {
     long Status = 0;       // HTTP status (0 when no answer came)
     std::string Body;      // raw bytes, unpacked when they came gzip or deflate encoded
     std::string Error;     // why the transfer failed ("" when it completed)
     bool Cancelled = false;
+    TNetFailure Failure = TNetFailure::None;
+    int64_t Received = 0;   // bytes that arrived (also of a failed transfer)
+    int64_t Expected = -1;  // the announced length (-1: none)
+    long TimeoutMs = 0;     // the deadline the transfer had
+    long ElapsedMs = 0;     // how long it took
 
     bool Completed() const { return Error.empty() && !Cancelled; }
     bool Ok() const { return Completed() && Status >= 200 && Status < 300; }
@@ -71,7 +96,8 @@ public:
     THttpSession& operator=(const THttpSession&) = delete;
 
     // GET of url; progress gets the byte counts and its cancel question is asked while waiting.
-    THttpResult Get(const std::string& url, IProgress* progress = nullptr);
+    // timeoutMs > 0 shortens the deadline of this transfer (the rest of a run's time).
+    THttpResult Get(const std::string& url, IProgress* progress = nullptr, long timeoutMs = 0);
     // Multipart form POST of the fields (name, value), e.g. an error report.
     THttpResult PostForm(const std::string& url, const std::vector<std::pair<std::string, std::string>>& fields);
 
@@ -79,6 +105,10 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// What went wrong with a transfer or its answer, as a message says it: "下载失败：服务器返回 HTTP 500",
+// "下载不完整（应为 100000 字节，只收到 20 字节）", "下载超时（超过 120 秒）", ...; "" for a 2xx answer.
+std::string NetFailureText(const THttpResult& r);
 
 // Plain GET with the default options: the body whatever the status, "" on any failure. With
 // decode the body is read as text (UTF-8 when it is valid UTF-8, else GBK).

@@ -4,7 +4,6 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
-#include <thread>
 
 #include "data/DbIni.h"
 #include "data/DownLoadForm.h"
@@ -15,6 +14,7 @@
 #include "net/DataServer.h"
 #include "net/DataUpdater.h"
 #include "shell/AppPaths.h"
+#include "shell/BackgroundJobs.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 
@@ -24,12 +24,11 @@ namespace {
 
 bool gBusy = false;
 
-// The server base and the proxy of the settings, applied to every download of the program.
+// The server base, and the proxy and deadlines of the settings applied to every download of the
+// program.
 std::string PrepareServer() {
     if (!SysIni) return {};
-    TNetOptions o = DefaultNetOptions();
-    o.Proxy = GetProxySet(*SysIni);
-    SetDefaultNetOptions(o);
+    SetDefaultNetOptions(GetNetOptions(*SysIni));
     return DataServerBase(*SysIni);
 }
 
@@ -84,11 +83,11 @@ void StartDataMarkCheck(TfrmMain* main) {
     QPointer<TfrmMain> target(main);
     QTimer::singleShot(DataMarkCheckDelayMs(), main, [base, target] {
         if (DataUpdateBusy()) return;
-        std::thread([base, target] {
+        StartBackgroundJob([base, target] {
             const std::optional<int64_t> mark = GetUpdateSince(base);
             if (!mark) return;  // a failed fetch changes nothing and asks nothing
             QMetaObject::invokeMethod(qApp, [target, m = *mark] { AskForUpdate(target, m); }, Qt::QueuedConnection);
-        }).detach();
+        });
     });
 }
 

@@ -48,6 +48,7 @@
 #include "plugin/PluginLib.h"
 #include "shell/AppLook.h"
 #include "shell/AppPaths.h"
+#include "shell/BackgroundJobs.h"
 #include "shell/ConfigForm.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
@@ -207,6 +208,7 @@ TfrmMain::TfrmMain(QWidget* parent) : TfrmMainBase(parent) {
 }
 
 TfrmMain::~TfrmMain() {
+    StopBackgroundJobs();  // the look-ups of the window's session (data mark, online services) end with it
     TFilter::WindowHook() = nullptr;
     TChipStreamBase::WarningSink() = nullptr;
     DeleteWorkingFiles(AppDir());  // the "~" files of the application folder go with the window

@@ -12,7 +12,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
-#include <thread>
 
 #include "data/DbIni.h"
 #include "model/LotteryGlobals.h"
@@ -20,6 +19,7 @@
 #include "net/OnlineConfig.h"
 #include "net/OnlineServices.h"
 #include "shell/AppPaths.h"
+#include "shell/BackgroundJobs.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 
@@ -224,7 +224,7 @@ void TfrmException::SendReport() {
     QPointer<TfrmException> self(this);
     const std::string user = ReadUserID();
     const std::string body = S(ReportText());
-    std::thread([self, base, user, body] {
+    StartBackgroundJob([self, base, user, body] {
         const bool ok = PostBugReport(base, user, body);
         QMetaObject::invokeMethod(qApp, [self, ok] {
             if (!self) return;
@@ -232,7 +232,7 @@ void TfrmException::SendReport() {
                                         : QStringLiteral("对不起，错误报告发送失败，请稍后再试。"));
             self->btnReport->setEnabled(!ok);
         }, Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 }  // namespace qzd::gui

@@ -7,12 +7,12 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
-#include <thread>
 
 #include "main/MainWindow.h"
 #include "model/LotteryGlobals.h"
 #include "online/OnlineBars.h"
 #include "online/OnlineServices.h"
+#include "shell/BackgroundJobs.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 
@@ -130,7 +130,7 @@ TfrmSoftList::TfrmSoftList(QWidget* parent) : TfrmBase(parent) {
     }
     lblInfo->setText(QStringLiteral("正在取得软件列表……"));
     QPointer<TfrmSoftList> self(this);
-    std::thread([self, base] {
+    StartBackgroundJob([self, base] {
         auto list = std::make_shared<std::optional<std::vector<TSoftItem>>>(DownloadSoftList(base));
         QMetaObject::invokeMethod(qApp, [self, list] {
             if (!self) return;
@@ -139,7 +139,7 @@ TfrmSoftList::TfrmSoftList(QWidget* parent) : TfrmBase(parent) {
             else
                 self->SetItems(**list);
         }, Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 void TfrmSoftList::SetItems(const std::vector<TSoftItem>& items) {

@@ -26,6 +26,7 @@
 #include "online/ExceptionDialog.h"
 #include "online/OnlineBars.h"
 #include "shell/AppPaths.h"
+#include "shell/BackgroundJobs.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 
@@ -35,17 +36,17 @@ namespace {
 
 QPointer<TOnlineServices> gCurrent;
 
-// Runs work on a short-lived thread of its own and hands its result to done on the
+// Runs work on a short-lived background job and hands its result to done on the
 // user-interface thread, unless receiver is gone by then.
 template <class T>
 void RunInBackground(QObject* receiver, std::function<T()> work, std::function<void(T&)> done) {
     QPointer<QObject> target(receiver);
-    std::thread([target, work = std::move(work), done = std::move(done)] {
+    StartBackgroundJob([target, work = std::move(work), done = std::move(done)] {
         auto result = std::make_shared<T>(work());
         QMetaObject::invokeMethod(qApp, [target, done, result] {
             if (target) done(*result);
         }, Qt::QueuedConnection);
-    }).detach();
+    });
 }
 
 // Progress of a download on a worker thread, read by the window's timer.
@@ -139,10 +140,10 @@ void TOnlineServices::SendUsageReport(bool start) {
     if (url.empty()) return;
     auto sent = std::make_shared<std::promise<void>>();
     std::future<void> done = sent->get_future();
-    std::thread([url, sent] {
+    StartBackgroundJob([url, sent] {
         qzd::SendUsageReport(url);
         sent->set_value();
-    }).detach();
+    });
     // The closing report gets a moment to leave before the process ends.
     if (!start) done.wait_for(std::chrono::milliseconds(1500));
 }

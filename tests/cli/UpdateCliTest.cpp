@@ -40,9 +40,26 @@ TEST_F(UpdateCliTest, FullRangeThenNothingNew) {
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.Json()["issue"]["Result"], "02121212");
 
-    // The server from the settings; the same range again adds no issue.
+    // The server from the settings; the same range again changes nothing and says so.
     WriteBytes(File("qzd.ini"), "[SYSTEM]\r\ndaturl=" + server.Base() + "\r\n");
     r = Run({"--json", "update", "--full", "2012-2012"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.Json()["issues"].empty());
+    EXPECT_EQ(r.Json()["count"], 0);
+    EXPECT_EQ(r.Json()["message"], "恭喜，数据更新完成，没有新的数据！");
+}
+
+// A server that answers a web page for every file: exit 1 with the file and what is wrong, and
+// nothing stored or recorded.
+TEST_F(UpdateCliTest, WebPagesInsteadOfDataFailAndStoreNothing) {
+    LoopbackServer server;
+    server.SetFault("*", TFault::Html);
+    server.SetFault("/data/manifest.txt", TFault::NotFound);
+    CliRun r = Run({"update", "--server", server.Base(), "--full", "2012-2012"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("对不起，数据更新失败：data/xml/issue_2012.sql 是网页（HTML），不是数据文件。"), std::string::npos) << r.err;
+    EXPECT_EQ(r.out.find("恭喜"), std::string::npos) << r.out;
+    r = Run({"--json", "db", "issues"});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_TRUE(r.Json()["issues"].empty());
 }
@@ -64,6 +81,7 @@ TEST_F(UpdateCliTest, FailuresAndUsage) {
 
     r = Run({"update", "--server", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"});
     EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("对不起，数据更新失败：since 无法连接服务器"), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("网络连接失败"), std::string::npos) << r.err;
 
     for (const char* bad : {"2012", "2013-2012", "12-13", "2012-x"}) {

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -154,6 +155,41 @@ private slots:
         w.StartUp({});
         QTest::qWait(500);
         QCOMPARE(env.messages.count(QString::fromUtf8(qzd::kMsgUpdateAsk)), 1);  // not newer: not asked
+    }
+
+    // The reminder's look-up runs on a background thread: it is owned and ends with the window,
+    // even while the server keeps it waiting (here one line every 100 ms for up to 20 s).
+    void reminderLookUpEndsWithTheWindow() {
+        TGuiTestEnv env;
+        qzd::gui::DataMarkCheckDelayMs() = 0;
+        LoopbackServer server;
+        server.SetFault("/since", qzd::test::TFault::Drip);
+        WriteIni(env, server.Base());
+        {
+            TfrmMain w;
+            w.StartUp({});
+            QTRY_COMPARE(server.Dripping(), 1);
+        }
+        QElapsedTimer gone;
+        gone.start();
+        QTRY_COMPARE_WITH_TIMEOUT(server.Dripping(), 0, 3000);
+        qInfo("the look-up ended %lld ms after the window", static_cast<long long>(gone.elapsed()));
+        QVERIFY(!env.messages.contains(QString::fromUtf8(qzd::kMsgUpdateAsk)));
+    }
+
+    // A failed update names the file and what was wrong, and keeps the database and the data mark.
+    void failedUpdateSaysWhyAndKeepsEverything() {
+        TGuiTestEnv env;
+        LoopbackServer server;
+        server.SetFault("/data/xml/issue_2011.sql", qzd::test::TFault::Error);
+        WriteIni(env, server.Base());
+        TfrmMain w;
+        w.StartUp({});
+        TriggerMenu(w, QStringLiteral("数据更新"));
+        QVERIFY2(env.Last().startsWith(QStringLiteral("对不起，数据更新失败：data/xml/issue_2011.sql 下载失败：服务器返回 HTTP 500")),
+                 qPrintable(env.Last()));
+        QCOMPARE(w.cbxIssue->count(), 0);
+        QCOMPARE(qzd::GetLocalSince(qzd::UserStore()), int64_t(0));
     }
 
     void coverTablesAreDownloadedAndUnpacked() {

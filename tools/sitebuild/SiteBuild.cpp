@@ -1,5 +1,7 @@
 #include "SiteBuild.h"
 
+#include "net/SiteManifest.h"
+
 #include <archive.h>
 #include <archive_entry.h>
 
@@ -102,10 +104,31 @@ public:
         fs::create_directories(p.parent_path(), ec);
         std::ofstream out(p, std::ios::binary | std::ios::trunc);
         out << bytes;
-        if (!out) return false;
+        out.close();
+        if (!out) {
+            failed_ = true;
+            return false;
+        }
+        manifest_ += TSiteManifest::Line(rel, bytes) + "\n";
         ++files_;
         return true;
     }
+    // A file written by someone else (the cover-table archive), taken into the manifest.
+    bool Add(const std::string& rel) {
+        std::ifstream in(root_ / rel, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        if (!in) return false;
+        manifest_ += TSiteManifest::Line(rel, s.str()) + "\n";
+        ++files_;
+        return true;
+    }
+    // data/manifest.txt: every file written so far.
+    bool WriteManifest() {
+        const std::string text = manifest_;
+        return Write(kManifestPath, text);
+    }
+    bool Failed() const { return failed_; }
     bool Copy(const fs::path& from, const std::string& rel) {
         std::ifstream in(from, std::ios::binary);
         if (!in) return false;
@@ -118,6 +141,8 @@ public:
 private:
     fs::path root_;
     int files_ = 0;
+    bool failed_ = false;
+    std::string manifest_;
 };
 
 std::string IssueUpdate(const TRow& r) {
@@ -262,12 +287,18 @@ TSiteResult BuildDataSite(const TSiteOptions& o) {
     w.Write("since", "{\"s\": " + std::to_string(mark) + "}");
     w.Write("data/soft/SoftOpen.asp", "time=" + MarkDate(mark) + " 12:00:00\r\n");
     w.Write("data/ad/softad.asp", "");
-    if (!o.MatrixDir.empty() && !WriteMatrixZip(o.MatrixDir, fs::path(o.OutDir) / "down" / "qzd" / "Matrix.zip")) {
+    if (!o.MatrixDir.empty() && (!WriteMatrixZip(o.MatrixDir, fs::path(o.OutDir) / "down" / "qzd" / "Matrix.zip") ||
+                                 !w.Add("down/qzd/Matrix.zip"))) {
         res.Message = "cannot pack the cover tables of " + o.MatrixDir;
         return res;
     }
+    if (o.Manifest) w.WriteManifest();
+    if (w.Failed()) {
+        res.Message = "cannot write the site in " + o.OutDir;
+        return res;
+    }
     res.Ok = true;
-    res.Files = w.Files() + (o.MatrixDir.empty() ? 0 : 1);
+    res.Files = w.Files();
     return res;
 }
 

@@ -2,8 +2,12 @@
 // an update with nothing new, and every fault ending with its message and the database intact.
 #include <gtest/gtest.h>
 
+#include <sqlcipher/sqlite3.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <unistd.h>
 
 #include "LoopbackSite.h"
@@ -11,8 +15,12 @@
 #include "data/Database.h"
 #include "data/DbIni.h"
 #include "data/LotIssue.h"
+#include "model/LotteryGlobals.h"
 #include "net/DataServer.h"
 #include "net/DataUpdater.h"
+#include "net/OnlineConfig.h"
+#include "net/SiteManifest.h"
+#include "shell/TextFile.h"
 
 namespace qzd::test {
 namespace {
@@ -46,6 +54,32 @@ private:
     bool cancelled_ = false;
 };
 
+// Runs a step when the run's label reaches a text (the run is then at a known point).
+class OnLabel : public IProgress {
+public:
+    OnLabel(std::string text, std::function<void()> step) : text_(std::move(text)), step_(std::move(step)) {}
+    void SetLabel(const std::string& label) override {
+        if (step_ && label.find(text_) != std::string::npos) std::exchange(step_, nullptr)();
+    }
+
+private:
+    std::string text_;
+    std::function<void()> step_;
+};
+
+// A site copy whose manifest line of a changed file is written anew (a publisher's change).
+void RelistInManifest(const fs::path& site, const std::string& rel) {
+    std::string text;
+    ASSERT_TRUE(ReadFileBytes((site / kManifestPath).string(), text));
+    std::string out;
+    for (const std::string& line : SplitLines(text))
+        out += (line.size() > rel.size() && line.compare(line.size() - rel.size(), rel.size(), rel) == 0
+                    ? TSiteManifest::Line(rel, ReadFile(site / rel))
+                    : line) +
+               "\n";
+    std::ofstream(site / kManifestPath, std::ios::binary | std::ios::trunc) << out;
+}
+
 class DataUpdateTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -72,18 +106,30 @@ protected:
         r.To = DbDate::EncodeDate(toYear, 12, 31);
         r.Net.ConnectTimeoutMs = 2000;
         r.Net.LowSpeedSeconds = 1;
+        r.Net.LowSpeedBytes = 1;
         r.Net.Proxy.Mode = TProxyMode::None;
         return r;
     }
     static int64_t Count(const std::string& table) {
         return dmLottery.GetFirstValInt("SELECT COUNT(*) FROM " + table, -1);
     }
-    // Everything the database holds, as counts and one issue row: what "nothing lost" compares.
+    // Everything the history tables hold, as counts and a digest of every row: what "nothing
+    // lost, nothing half-done" compares.
     static std::string Snapshot() {
-        std::string s;
-        for (const char* t : {"FL_Issue", "FL_Player", "FL_Bet310", "FL_MediaCommend", "FT_MatchInfo", "FT_Teams"})
+        std::string s, rows;
+        for (const char* t : {"FL_Issue", "FL_Player", "FL_Bet310", "FL_MediaCommend", "FL_LossRatio", "FT_MatchInfo",
+                              "FT_Teams", "FT_MatchType"}) {
             s += std::string(t) + "=" + std::to_string(Count(t)) + " ";
-        return s + dmLottery.GetFirstValStr("SELECT Result || '/' || Sale FROM FL_Issue WHERE LotIssue='2010001'", "-");
+            for (const auto& row : dmLottery.Select(std::string("SELECT * FROM ") + t + " ORDER BY rowid").Rows)
+                for (const auto& v : row) rows += DbValueToStr(v) + "|";
+        }
+        return s + Sha256Hex(rows);
+    }
+    // What the store records of the updates: the data mark and the update times.
+    static std::string Records() {
+        return std::to_string(GetLocalSince(UserStore())) + " " + UserStore()->ReadString("sys", "LastUpdate", "") +
+               " " + UserStore()->ReadString("sys", "LastUpdate1", "") + " " +
+               UserStore()->ReadString("sys", "LastUpdate4", "");
     }
 
     fs::path home_, store_;
@@ -123,53 +169,118 @@ TEST_F(DataUpdateTest, WholeHistoryIntoEmptyDatabaseMatchesTheSite) {
     EXPECT_FALSE(UserStore()->ReadString("sys", "LastUpdate", "").empty());
     EXPECT_FALSE(UserStore()->ReadString("sys", "LastUpdate4", "").empty());
 
-    // Nothing new: the incremental update adds nothing and says so.
+    // The site carries a manifest, so every file above was checked against it.
+    EXPECT_TRUE(fs::exists(fs::path(SampleSiteDir()) / kManifestPath));
+
+    // Nothing new: the incremental update changes no row and says so.
+    const std::string before = Snapshot();
     TUpdateRequest again = Request(server.Base());
     again.Full = false;
     const TUpdateResult r2 = RunDataUpdate(again);
     ASSERT_FALSE(r2.Failed) << r2.Message;
     EXPECT_TRUE(r2.Issues.empty());
-    EXPECT_EQ(Count("FL_Issue"), 597);
+    EXPECT_EQ(r2.Count, 0);
+    EXPECT_EQ(r2.Message, "恭喜，数据更新完成，没有新的数据！");
+    EXPECT_EQ(Snapshot(), before);
 }
 
-// Each fault on a database that already holds the issues of 2010: the run ends with its message
-// and the database holds exactly what it held.
-TEST_F(DataUpdateTest, FaultsEndWithTheirMessageAndLoseNothing) {
+// A publication that changes one draw: the update counts the rows it changed, not the statements
+// it ran.
+TEST_F(DataUpdateTest, CountsTheRowsItChanged) {
     {
         LoopbackServer server;
         ASSERT_FALSE(RunDataUpdate(Request(server.Base(), 2010, 2010)).Failed);
     }
-    const std::string before = Snapshot();
-    ASSERT_EQ(Count("FL_Issue"), 19);
+    ASSERT_TRUE(dmLottery.ExecuteUpdate("UPDATE FL_Issue SET Sale=1 WHERE LotIssue IN ('2010003', '2010004')"));
+    LoopbackServer server;
+    const TUpdateResult r = RunDataUpdate(Request(server.Base(), 2010, 2010));
+    ASSERT_FALSE(r.Failed) << r.Message;
+    EXPECT_EQ(r.Count, 2);
+    EXPECT_EQ(r.Message, "恭喜，数据更新完成！共更新 2 条数据。");
+}
 
+// Each fault on a database that already holds the issues of 2010 (the run asks for 2010 to 2013):
+// the run fails with a message that names the file and what was wrong, and the database, the data
+// mark and the update records are exactly what they were.
+TEST_F(DataUpdateTest, FaultsFailNamingTheFileAndLoseNothing) {
+    {
+        LoopbackServer server;
+        ASSERT_FALSE(RunDataUpdate(Request(server.Base(), 2010, 2010)).Failed);
+    }
+    ASSERT_EQ(Count("FL_Issue"), 19);
+    SaveUpdateSince(UserStore(), 1);
+    for (const char* key : {"LastUpdate", "LastUpdate1", "LastUpdate4"}) UserStore()->WriteString("sys", key, "20200101000000");
+    const std::string before = Snapshot(), records = Records();
+    const std::string file = dmLottery.FileName();
+
+    using Setup = std::function<void(LoopbackServer&, TUpdateRequest&, std::unique_ptr<IProgress>&)>;
+    const auto onPaths = [](std::vector<std::pair<std::string, TFault>> faults) -> Setup {
+        return [faults](LoopbackServer& s, TUpdateRequest&, auto&) {
+            for (const auto& [path, fault] : faults) s.SetFault(path, fault);
+        };
+    };
+    TdmAdoBase other;  // a second writer of the same file
     struct Case {
         const char* name;
-        std::function<void(LoopbackServer&, TUpdateRequest&, std::unique_ptr<IProgress>&)> setup;
-        std::string message;
+        Setup setup;
+        std::vector<std::string> says;
     };
     const std::vector<Case> cases = {
+        {"a web page for every path", onPaths({{"*", TFault::Html}}), {"data/manifest.txt", "不是文件清单"}},
+        {"web pages, no manifest", onPaths({{"*", TFault::Html}, {"/data/manifest.txt", TFault::NotFound}}),
+         {"data/xml/issue_2010.sql", "是网页（HTML），不是数据文件"}},
+        {"random bytes, no manifest", onPaths({{"*", TFault::Garbage}, {"/data/manifest.txt", TFault::NotFound}}),
+         {"data/xml/issue_2010.sql", "含有二进制内容"}},
+        {"every file cut in half, no manifest", onPaths({{"*", TFault::Half}, {"/data/manifest.txt", TFault::NotFound}}),
+         {"data/xml/issue_2010.sql", "最后一行不完整"}},
+        {"every file cut in half, with the manifest", onPaths({{"*", TFault::Half}, {"/data/manifest.txt", TFault::Pass}}),
+         {"data/xml/issue_2010.sql", "与文件清单不符（应为 "}},
+        {"one file changed, same size", onPaths({{"/data/xml/pl_2011001.pl", TFault::Altered}}),
+         {"data/xml/pl_2011001.pl", "SHA-256"}},
+        {"a listed file missing", onPaths({{"/data/xml/player_2012001.sql", TFault::NotFound}}),
+         {"data/xml/player_2012001.sql", "HTTP 404"}},
+        {"server error", onPaths({{"/data/xml/issue_2011.sql", TFault::Error}}),
+         {"data/xml/issue_2011.sql", "服务器返回 HTTP 500"}},
+        {"announced length not sent", onPaths({{"/data/xml/issue_2012.sql", TFault::Truncated}}),
+         {"data/xml/issue_2012.sql", "下载不完整（应为 100000 字节，只收到 20 字节）"}},
+        {"a server that stalls", onPaths({{"/data/xml/team_2011.sql", TFault::Slow}}),
+         {"data/xml/team_2011.sql", "下载速度过低"}},
+        {"a transfer past its deadline", [](LoopbackServer& s, TUpdateRequest& r, auto&) {
+             s.SetFault("/data/xml/team_2011.sql", TFault::Drip);
+             r.Net.TotalTimeoutMs = 1500;
+         }, {"data/xml/team_2011.sql", "下载超时（超过 2 秒的时限"}},
+        {"the whole update past its deadline", [](LoopbackServer& s, TUpdateRequest& r, auto&) {
+             s.SetFault("*", TFault::Delay);
+             r.Net.RunTimeoutMs = 2000;
+         }, {"数据更新超过了 2 秒的时限"}},
         {"server down", [](LoopbackServer&, TUpdateRequest& r, auto&) {
              r.Base = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/";
-         }, kMsgNetFailed},
-        {"server error", [](LoopbackServer& s, TUpdateRequest&, auto&) {
-             s.SetFault("/data/xml/issue_2011.sql", TFault::Error);
-         }, kMsgNetFailed},
-        {"truncated body", [](LoopbackServer& s, TUpdateRequest&, auto&) {
-             s.SetFault("/data/xml/issue_2012.sql", TFault::Truncated);
-         }, kMsgNetFailed},
-        {"slow server past the timeout", [](LoopbackServer& s, TUpdateRequest&, auto&) {
-             s.SetFault("/data/xml/team_2011.sql", TFault::Slow);
-         }, kMsgNetFailed},
+         }, {"since", "无法连接服务器", kMsgNetFailed}},
         {"proxy that refuses", [](LoopbackServer&, TUpdateRequest& r, auto&) {
              r.Net.Proxy = {TProxyMode::Manual, "127.0.0.1", ClosedPort()};
-         }, kMsgNetFailed},
+         }, {"无法连接服务器", kMsgNetFailed}},
         {"system proxy of the environment that refuses", [](LoopbackServer&, TUpdateRequest& r, auto&) {
              ::setenv("http_proxy", ("http://127.0.0.1:" + std::to_string(ClosedPort())).c_str(), 1);
              r.Net.Proxy.Mode = TProxyMode::System;
-         }, kMsgNetFailed},
+         }, {"无法连接服务器", kMsgNetFailed}},
         {"cancel in the middle", [](LoopbackServer&, TUpdateRequest&, std::unique_ptr<IProgress>& p) {
              p = std::make_unique<CancelAfter>(30);
-         }, kMsgImportCancelled},
+         }, {kMsgImportCancelled}},
+        // The database refuses writes once the draws are in (a full disk or a read-only file).
+        {"database that stops taking writes", [](LoopbackServer&, TUpdateRequest&, std::unique_ptr<IProgress>& p) {
+             p = std::make_unique<OnLabel>("(2/7)", [] { dmLottery.ExecuteUpdate("PRAGMA query_only = 1"); });
+         }, {"data/xml/result_2010001.sql", "无法导入", "readonly"}},
+        {"database read-only from the start", [](LoopbackServer&, TUpdateRequest&, auto&) {
+             dmLottery.ExecuteUpdate("PRAGMA query_only = 1");
+         }, {"对不起，数据库文件是只读的，无法更新数据！", file}},
+        // Another program holds the write lock and lets it go as the first draws come in.
+        {"database locked by another program", [&](LoopbackServer&, TUpdateRequest& r, std::unique_ptr<IProgress>& p) {
+             r.From = DbDate::EncodeDate(2011, 1, 1);  // the first delivery brings new rows
+             sqlite3_busy_timeout(dmLottery.Handle(), 200);
+             ASSERT_TRUE(other.Open(file, DefaultDbPassword())) << other.LastError();
+             ASSERT_TRUE(other.BeginTrans());
+             p = std::make_unique<OnLabel>("(1/7)", [&] { other.RollbackTrans(); });
+         }, {"对不起，数据库正被其他程序使用"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -177,11 +288,19 @@ TEST_F(DataUpdateTest, FaultsEndWithTheirMessageAndLoseNothing) {
         TUpdateRequest req = Request(server.Base(), 2010, 2013);
         std::unique_ptr<IProgress> progress;
         c.setup(server, req, progress);
+        const auto start = std::chrono::steady_clock::now();
         const TUpdateResult r = RunDataUpdate(req, progress.get());
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+        std::cout << "[ fault    ] " << c.name << ": " << ms.count() << " ms: " << r.Message.substr(0, r.Message.find("\r\n")) << "\n";
         ::unsetenv("http_proxy");
+        dmLottery.ExecuteUpdate("PRAGMA query_only = 0");
+        sqlite3_busy_timeout(dmLottery.Handle(), 5000);
+        if (other.InTransaction()) other.RollbackTrans();
+        other.Close();
         EXPECT_TRUE(r.Failed);
-        EXPECT_EQ(r.Message, c.message);
+        for (const auto& text : c.says) EXPECT_NE(r.Message.find(text), std::string::npos) << r.Message;
         EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(Records(), records);
         EXPECT_FALSE(dmLottery.InTransaction());
     }
 }
@@ -209,6 +328,7 @@ TEST_F(DataUpdateTest, BadStatementsAreRefusedAndTheRestStored) {
             << "UPDATE FL_Issue SET Memo='" << std::string(kMaxDeliveryLine, 'a') << "' WHERE FLID='2010001'\r\n"
             << "INSERT INTO FL_Issue (FLID, EndTime VALUES\r\n";
     }
+    RelistInManifest(site, "data/xml/issue_2010.sql");
     LoopbackServer server(site.string());
     const TUpdateResult r = RunDataUpdate(Request(server.Base(), 2010, 2010));
     ASSERT_FALSE(r.Failed) << r.Message;

@@ -8,6 +8,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "LoopbackSite.h"
 #include "net/WebGet.h"
 #include "shell/IniFile.h"
 #include "shell/Encoding.h"
@@ -41,6 +42,46 @@ TEST(ProxySet, FromTheSettings) {
         EXPECT_EQ(p.Host, c.host);
         EXPECT_EQ(p.Port, c.port);
     }
+}
+
+TEST(NetOptions, DeadlinesFromTheSettings) {
+    struct Case {
+        const char* ini;
+        long transferMs, runMs;
+    };
+    const std::vector<Case> cases = {
+        {"", kDefaultNetTimeoutMs, kDefaultRunTimeoutMs},
+        {"[SYSTEM]\nNetTimeout=30\nUpdateTimeout=600\n", 30000, 600000},
+        {"[SYSTEM]\nNetTimeout=0\nUpdateTimeout=-5\n", kDefaultNetTimeoutMs, kDefaultRunTimeoutMs},
+        {"[SYSTEM]\nNetTimeout=abc\n", kDefaultNetTimeoutMs, kDefaultRunTimeoutMs},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        TExtIniFile ini("", false);
+        ini.SetText(c.ini);
+        const TNetOptions o = GetNetOptions(ini);
+        EXPECT_EQ(o.TotalTimeoutMs, c.transferMs);
+        EXPECT_EQ(o.RunTimeoutMs, c.runMs);
+    }
+}
+
+// The program's end stops a transfer that the server keeps alive, within a second; later transfers
+// run again.
+TEST(StopAllTransfers, EndsARunningTransfer) {
+    test::LoopbackServer server;
+    server.SetFault("/since", test::TFault::Drip);
+    TNetOptions o;
+    o.Proxy.Mode = TProxyMode::None;
+    THttpResult r;
+    std::thread t([&] { r = THttpSession(o).Get(server.Base() + "since"); });
+    while (server.Dripping() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    StopAllTransfers();
+    t.join();
+    EXPECT_EQ(r.Failure, TNetFailure::Stopped);
+    EXPECT_EQ(NetFailureText(r), "下载被中止（程序正在退出）");
+    EXPECT_FALSE(THttpSession(o).Get(server.Base() + "status").Ok());
+    StopAllTransfers(false);
+    EXPECT_EQ(THttpSession(o).Get(server.Base() + "status").Body, "ok");
 }
 
 std::string Gzip(const std::string& text) {
