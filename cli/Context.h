@@ -80,6 +80,10 @@ private:
     bool stored_ = false;
 };
 
+// The failure of saving an output file: the file and, when the writer said, why (a symbolic link,
+// a folder, a failed write).
+std::string SaveFailedText(const std::string& path);
+
 // True for one line as codes: exactly one of 0..3 per position.
 bool IsLineCodes(const std::string& codes);
 // True for a selection/banker mask: exactly one Y (chosen) or n (not chosen) per position.

@@ -476,7 +476,7 @@ TImportResult FinishExport(TImportResult r, const std::string& file, const std::
     if (!WriteTextFile(file, text, true)) {
         r.Failed = true;
         r.Count = 0;
-        r.Message = "对不起，无法写入文件：" + file;
+        r.Message = WriteFailureText(file);
         return r;
     }
     r.Message = what + "导出完毕，本次共成功保存 " + std::to_string(r.Count) + " 条记录！";

@@ -10,6 +10,7 @@
 #include "data/DbQuery.h"
 #include "data/LotIssue.h"
 #include "model/LotteryDef.h"
+#include "shell/AtomicFile.h"
 #include "shell/Encoding.h"
 #include "shell/TextFile.h"
 
@@ -341,7 +342,10 @@ TMaintResult TDataMaint::ExportTips(const std::string& issue, const std::string&
         ++n;
     }
     if (n == 0) return Fail(kMsgTipsEmpty);
-    if (!WriteTextFile(file, text)) return Fail("对不起，文件保存失败：" + QuoteForMessage(file));
+    if (!WriteTextFile(file, text)) {
+        const std::string& why = LastWriteFailure();
+        return Fail("对不起，文件保存失败：" + QuoteForMessage(file) + (why.empty() ? std::string() : "（" + why + "）"));
+    }
     return Done("媒体推荐投注导出完毕，本次共成功保存 " + std::to_string(n) + " 条记录！", n);
 }
 

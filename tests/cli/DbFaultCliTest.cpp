@@ -126,6 +126,18 @@ TEST_F(DbFaultCli, CheckOfASoundFile) {
     EXPECT_NE(r.Json()["message"].get<std::string>().find(DbFile(home)), std::string::npos);
 }
 
+// An output that is a symbolic link is refused with the reason, and the link's target untouched.
+TEST_F(DbFaultCli, SymlinkedOutputIsRefusedWithTheReason) {
+    const std::string home = FreshHome();
+    ScratchDir io;
+    fs::create_symlink(io.File("target.txt"), io.File("link.txt"));
+    const CliRun r = Run(home, {"db", "export-draws", io.File("link.txt")});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find(io.File("link.txt")), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("是符号链接"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(io.File("target.txt")));
+}
+
 // Runs qzd-cli with every file it writes limited to maxBytes: a write beyond fails as on a full
 // disk (the limit's signal is ignored, so the write returns an error instead).
 CliRun RunWithFileLimit(const std::vector<std::string>& args, rlim_t maxBytes) {
