@@ -58,9 +58,9 @@ private:
         if (!r.Done) throw Failure(r.Message);
         // Both outputs are renamed into place only when both are written.
         TFileCommitBatch outputs;
-        if (!result.SaveToFile(out_)) throw Failure("对不起，保存文件失败！\n" + Quote(out_));
-        if (!removed_.empty() && !removed.SaveToFile(removed_)) throw Failure("对不起，保存文件失败！\n" + Quote(removed_));
-        if (!outputs.Commit()) throw Failure("对不起，保存文件失败！\n" + Quote(out_));
+        if (!result.SaveToFile(out_)) throw Failure(SaveFailedText(out_));
+        if (!removed_.empty() && !removed.SaveToFile(removed_)) throw Failure(SaveFailedText(removed_));
+        if (!outputs.Commit()) throw Failure(SaveFailedText(out_));
         auto& j = ctx.Out().Json();
         j["before"] = r.Before;
         j["after"] = r.After;
@@ -79,7 +79,7 @@ private:
         if (!c.Message.empty()) throw Failure(c.Message);
         if (c.Cancelled) throw Failure(kMsgBatchCancelled);
         const std::string html = second ? BatBatCheckHtml(c, list) : BatchCheckHtml(c, list, all_);
-        if (!WriteFileAtomic(report_, html)) throw Failure("对不起，保存文件失败！\n" + Quote(report_));
+        if (!WriteFileAtomic(report_, html)) throw Failure(SaveFailedText(report_));
         int64_t gone = 0;
         for (uint8_t x : c.Removed) gone += x;
         auto& j = ctx.Out().Json();

@@ -44,6 +44,11 @@ void Context::ThrowIfCancelled(const std::string& message) const {
     if (progress_.IsCancelled()) throw Failure(message.empty() ? std::string(kMsgUserCancelled) : message);
 }
 
+std::string SaveFailedText(const std::string& path) {
+    const std::string& why = LastWriteFailure();
+    return "对不起，保存文件失败！\n" + Quote(path) + (why.empty() ? std::string() : "（" + why + "）");
+}
+
 bool IsLineCodes(const std::string& codes) {
     return codes.size() == static_cast<size_t>(kPosCount) && codes.find_first_not_of("0123") == std::string::npos;
 }

@@ -28,6 +28,8 @@ struct UsageError : std::runtime_error {
 // What the frame says when a run was cancelled (Ctrl-C) and the command had no word of its own:
 // the engine's own text for a cancelled run.
 inline constexpr const char* kMsgUserCancelled = kMsgRunCancelled;
+// What the frame adds when Ctrl-C came after the command's changes were stored.
+inline constexpr const char* kMsgCancelTooLate = "取消操作时数据已经保存，以上是本次保存的结果。";
 
 struct GlobalOptions {
     std::string Home;   // --home: the application folder ("" = resolved as the app does)
@@ -64,6 +66,10 @@ public:
     // Ends the command with a Failure when the user cancelled (Ctrl-C): message, or the frame's
     // own cancel text when message is empty.
     void ThrowIfCancelled(const std::string& message = {}) const;
+    // The command's changes are stored for good: a Ctrl-C from now on no longer turns the run
+    // into a cancelled one (the frame reports what was stored).
+    void MarkStored() { stored_ = true; }
+    bool Stored() const { return stored_; }
 
 private:
     GlobalOptions options_;
@@ -71,7 +77,12 @@ private:
     IProgress& progress_;
     std::string home_;
     std::unique_ptr<TExtIniFile> settings_;
+    bool stored_ = false;
 };
+
+// The failure of saving an output file: the file and, when the writer said, why (a symbolic link,
+// a folder, a failed write).
+std::string SaveFailedText(const std::string& path);
 
 // True for one line as codes: exactly one of 0..3 per position.
 bool IsLineCodes(const std::string& codes);

@@ -17,6 +17,7 @@
 //   db tip-add / tip-save / tip-delete / tips-clear / tips-export ISSUE ...   media tips
 //   db clear                     every issue with its fixtures, odds and tips (asks)
 //   db backfill [ISSUE]          media back-fill: a compound bet from the tips
+//   db check                     the integrity check of the database file
 //   db matches ...               league matches of a round or a day (the fixture picker)
 //
 // Every command that writes runs in one transaction: a failure or Ctrl-C leaves the database as

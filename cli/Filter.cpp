@@ -154,9 +154,9 @@ void RunFilterCommand(const Args& a, Context& ctx) {
     // Both outputs are written to temporary files first and renamed only when both are written,
     // one after the other: a failure leaves both old files, a kill at worst the second one old.
     TFileCommitBatch outputs;
-    if (!result.SaveToFile(a.Out)) throw Failure("对不起，保存文件失败！\n" + Quote(a.Out));
-    if (!a.Removed.empty() && !removed.SaveToFile(a.Removed)) throw Failure("对不起，保存文件失败！\n" + Quote(a.Removed));
-    if (!outputs.Commit()) throw Failure("对不起，保存文件失败！\n" + Quote(a.Out));
+    if (!result.SaveToFile(a.Out)) throw Failure(SaveFailedText(a.Out));
+    if (!a.Removed.empty() && !removed.SaveToFile(a.Removed)) throw Failure(SaveFailedText(a.Removed));
+    if (!outputs.Commit()) throw Failure(SaveFailedText(a.Out));
 
     Output& out = ctx.Out();
     auto& j = out.Json();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "Command.h"
+#include "data/Database.h"
 #include "shell/Progress.h"
 
 namespace qzd::cli {
@@ -82,14 +83,22 @@ int Main(int argc, char** argv) {
     if (!command) return kExitUsage;
     try {
         command->Run(ctx);
-        // An engine step that let a cancel pass unnoticed still must not end as a success.
-        ctx.ThrowIfCancelled();
+        // A read that met a damaged page fails the run even where a step made do with less.
+        if (dmLottery.Damaged()) throw Failure(dmLottery.DamageMessage());
+        // An engine step that let a cancel pass unnoticed still must not end as a success; once
+        // the command's changes are stored, a late Ctrl-C cancels nothing and the result stands.
+        if (!ctx.Stored()) ctx.ThrowIfCancelled();
     } catch (const UsageError& e) {
         return Fail(kExitUsage, "qzd-cli: " + ForTerminal(e.what()));
     } catch (const std::exception& e) {
-        return Fail(kExitFailure, ForTerminal(e.what()));
+        // A damaged file is the reason, whatever a step made of it.
+        std::string message = e.what();
+        if (dmLottery.Damaged() && message.find(dmLottery.DamageMessage()) == std::string::npos)
+            message = dmLottery.DamageMessage();
+        return Fail(kExitFailure, ForTerminal(message));
     }
     out.Flush();
+    if (ctx.Stored() && ctx.Progress().IsCancelled()) std::cerr << ForTerminal(kMsgCancelTooLate) << "\n";
     return kExitOk;
 }
 

@@ -106,6 +106,7 @@ private:
     }
     void Recompute(Context& ctx) {
         const int n = null_ ? TLotIssue::ReStatNull(&ctx.Progress()) : TLotIssue::ReStatAll(&ctx.Progress());
+        if (n == kRunNotSaved) throw Failure(dmLottery.LastSqlError());
         if (n < 0) throw Failure(kMsgRecomputeCancelled);
         ctx.Out().Json()["count"] = n;
         ctx.Out().Line(kMsgRecomputed);

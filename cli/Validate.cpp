@@ -145,7 +145,7 @@ private:
     void WriteReport(const std::string& html) const {
         if (report_.empty()) return;
         std::string why;
-        if (!WriteFileAtomic(report_, html, &why)) throw Failure("对不起，保存文件失败！\n" + Quote(report_));
+        if (!WriteFileAtomic(report_, html, &why)) throw Failure(SaveFailedText(report_));
     }
 
     std::string scheme_, draw_, issues_, in_, report_, issue_;

@@ -24,6 +24,7 @@ void DbCommand::Run(Context& ctx) {
         return;
     }
     if (!TDbQuery::RunAllOrNothing([&] { Execute(ctx); }, ctx.Progress())) throw Failure(kMsgUserCancelled);
+    ctx.MarkStored();
 }
 
 void DbCommand::Report(Output& out, const TImportResult& r) {

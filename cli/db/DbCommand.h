@@ -1,7 +1,8 @@
 #pragma once
 // The base of the `db` subcommands: usage is checked before the database is touched, the database
 // of the application folder is opened for the run and closed after it, and a command that writes
-// runs all or nothing (a failure or Ctrl-C rolls it back).
+// runs all or nothing (a failure or Ctrl-C before the commit rolls it back; once committed, the
+// result is reported).
 #include <string>
 
 #include "Command.h"

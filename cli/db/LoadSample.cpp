@@ -22,6 +22,7 @@ protected:
     void Execute(Context& ctx) override {
         const TSampleLoad r = LoadSampleData(AppDir(), &ctx.Progress());
         if (r.Failed) throw Failure(r.Message);
+        ctx.MarkStored();
         auto& j = ctx.Out().Json();
         j["count"] = r.Count;
         j["message"] = r.Message;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "data/Database.h"
 #include "data/DbQuery.h"
 #include "data/LotIssue.h"
 #include "db/DbCommand.h"
@@ -18,6 +19,7 @@ protected:
     bool Writes() const override { return true; }
     void Execute(Context& ctx) override {
         const int n = null_ ? TLotIssue::ReStatNull(&ctx.Progress()) : TLotIssue::ReStatAll(&ctx.Progress());
+        if (n == kRunNotSaved) throw Failure(dmLottery.LastSqlError());
         if (n < 0) throw Failure(kMsgRestatCancelled);
         ctx.Out().Json()["count"] = n;
         ctx.Out().Line("历史数据统计完毕，共更新 " + std::to_string(n) + " 条记录！");

@@ -110,6 +110,15 @@ TImportResult Cancelled(TImportResult r) {
     return r;
 }
 
+// Words an import whose transaction could not be begun or kept: the database's reason (a full
+// disk, a damaged file, another program's lock), and that nothing was imported.
+TImportResult NotSaved(TImportResult r) {
+    r.Failed = true;
+    r.Count = 0;
+    r.Message = dmLottery.LastSqlError() + "\r\n" + kMsgNothingImported;
+    return r;
+}
+
 TImportResult RunLines(const std::vector<std::string>& lines, IProgress* progress) {
     if (!dmLottery.Connected()) return NotOpen();
     TImportResult r;
@@ -118,6 +127,9 @@ TImportResult RunLines(const std::vector<std::string>& lines, IProgress* progres
     if (run.Cancelled) {
         r.Failed = r.Cancelled = true;
         r.Message = kMsgImportCancelled;
+    } else if (!run.NotSaved.empty()) {
+        r.Failed = true;
+        r.Message = run.NotSaved + "\r\n" + kMsgNothingImported;
     } else if (run.Undone) {
         r.Failed = true;
         r.Message = "对不起，导入的语句撤销了整个导入，没有导入任何数据！\r\n" + run.Refused.back();
@@ -170,12 +182,10 @@ TImportResult ImportMediaTips(const std::string& issue, const std::string& conte
     IProgress& pr = progress ? *progress : NullProgress();
     TCancelScope scope(dmLottery, pr);
     const std::string iss = ReplaceSQL(issue);
-    dmLottery.BeginTrans();
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) return NotSaved(r);
     for (const std::string& raw : SplitLines(content)) {
-        if (pr.IsCancelled()) {
-            dmLottery.RollbackTrans();
-            return Cancelled(r);
-        }
+        if (pr.IsCancelled()) return Cancelled(r);
         const std::string line = Trim(raw);
         if (line.empty()) continue;
         const std::vector<std::string> f = SplitChar(line, '|');
@@ -196,11 +206,8 @@ TImportResult ImportMediaTips(const std::string& issue, const std::string& conte
                 {iss, name, tip, static_cast<int64_t>(TAChipFunc::GetChipCount(tip))}))
             ++r.Count;
     }
-    if (pr.IsCancelled()) {
-        dmLottery.RollbackTrans();
-        return Cancelled(r);
-    }
-    dmLottery.CommitTrans();
+    if (pr.IsCancelled()) return Cancelled(r);
+    if (!trans.Commit()) return NotSaved(r);
     r.Message = "本次共成功导入 " + std::to_string(r.Count) + " 条媒体推荐！";
     return r;
 }
@@ -245,8 +252,9 @@ TImportResult ImportOdds(const std::string& issue, const std::string& content, i
         return r;
     }
     if (pr.IsCancelled()) return Cancelled(r);
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) return NotSaved(r);
     bool ok = true;
-    dmLottery.BeginTrans();
     if (otherPool) {
         const std::string today = DbDate::FormatDate(DbDate::Today());
         ok = dmLottery.ExecuteUpdate("DELETE FROM FL_LossRatio WHERE PubCompany=1 AND LotIssue=?", {iss}) &&
@@ -263,14 +271,14 @@ TImportResult ImportOdds(const std::string& issue, const std::string& content, i
                                      {value(kScoreSection, kStdKey), iss}) &&
              dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET BetJqs=? WHERE LotIssue=?", {value(kJqsSection, kStdKey), iss});
     }
+    if (!ok && !dmLottery.TransFailure().empty()) return NotSaved(r);  // the file failed, not the odds
     if (!ok || pr.IsCancelled()) {
-        dmLottery.RollbackTrans();
         if (ok) return Cancelled(r);
         r.Failed = true;
         r.Message = "对不起，保存赔率数据失败！";
         return r;
     }
-    dmLottery.CommitTrans();
+    if (!trans.Commit()) return NotSaved(r);
     r.Count = 1;
     r.Message = "恭喜，本期赔率数据保存成功！";
     return r;
@@ -329,7 +337,8 @@ TImportResult ImportFolder(const std::string& folder, const char* ext, IProgress
     std::sort(files.begin(), files.end());
     IProgress& pr = progress ? *progress : NullProgress();
     pr.SetMax(static_cast<int64_t>(files.size()));
-    dmLottery.BeginTrans();
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) return NotSaved(r);
     int64_t pos = 0;
     for (const auto& f : files) {
         const std::string issue = f.stem().string();
@@ -337,21 +346,17 @@ TImportResult ImportFolder(const std::string& folder, const char* ext, IProgress
             r.Skipped.push_back(f.filename().string() + " : 期号错误");
         } else {
             TImportResult one1 = one(issue, f.string(), &pr);
+            if (one1.Cancelled) return Cancelled(r);
+            // A fault of the file ends the folder: no later file could be kept either.
+            if (!dmLottery.TransFailure().empty()) return NotSaved(r);
             r.Count += one1.Count;
             for (auto& s : one1.Skipped) r.Skipped.push_back(issue + " " + s);
-            if (one1.Failed && !one1.Cancelled) r.Skipped.push_back(f.filename().string() + " : " + one1.Message);
-            if (one1.Cancelled) {
-                dmLottery.RollbackTrans();
-                return Cancelled(r);
-            }
+            if (one1.Failed) r.Skipped.push_back(f.filename().string() + " : " + one1.Message);
         }
         pr.SetPos(++pos);
-        if (pr.IsCancelled()) {
-            dmLottery.RollbackTrans();
-            return Cancelled(r);
-        }
+        if (pr.IsCancelled()) return Cancelled(r);
     }
-    dmLottery.CommitTrans();
+    if (!trans.Commit()) return NotSaved(r);
     return r;
 }
 }  // namespace
@@ -409,16 +414,15 @@ TImportResult ImportDrawRecords(const std::string& file, IProgress* progress) {
     pr.SetMax(static_cast<int64_t>(lines.size()));
     size_t i = 0;
     while (i < lines.size() && !(Trim(lines[i]).rfind('[', 0) == 0)) ++i;
-    dmLottery.BeginTrans();
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) return NotSaved(r);
     for (++i; i < lines.size(); ++i) {
         if ((i & 255) == 0) {
             pr.SetPos(static_cast<int64_t>(i));
             pr.ProcessMessages();
         }
-        if (pr.IsCancelled()) {
-            dmLottery.RollbackTrans();
-            return Cancelled(r);
-        }
+        if (pr.IsCancelled()) return Cancelled(r);
+        if (!dmLottery.TransFailure().empty()) return NotSaved(r);  // nothing more can be kept
         const std::string line = Trim(lines[i]);
         if (line.empty()) continue;
         std::vector<std::string> f = SplitExact(line, "  ");
@@ -455,17 +459,8 @@ TImportResult ImportDrawRecords(const std::string& file, IProgress* progress) {
                                     p))
             ++r.Count;
     }
-    if (pr.IsCancelled()) {
-        dmLottery.RollbackTrans();
-        return Cancelled(r);
-    }
-    if (!dmLottery.CommitTrans()) {
-        dmLottery.RollbackTrans();
-        r.Failed = true;
-        r.Count = 0;
-        r.Message = "对不起，开奖记录导入失败！";
-        return r;
-    }
+    if (pr.IsCancelled()) return Cancelled(r);
+    if (!trans.Commit()) return NotSaved(r);
     r.Message = "开奖记录导入完毕，本次共成功导入 " + std::to_string(r.Count) + " 条记录！";
     return r;
 }
@@ -481,7 +476,7 @@ TImportResult FinishExport(TImportResult r, const std::string& file, const std::
     if (!WriteTextFile(file, text, true)) {
         r.Failed = true;
         r.Count = 0;
-        r.Message = "对不起，无法写入文件：" + file;
+        r.Message = WriteFailureText(file);
         return r;
     }
     r.Message = what + "导出完毕，本次共成功保存 " + std::to_string(r.Count) + " 条记录！";

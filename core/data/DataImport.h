@@ -14,6 +14,8 @@ class TDBIniFile;
 // A cancelled import keeps nothing and says so; a cancelled statistics run likewise.
 inline constexpr const char* kMsgImportCancelled = "数据导入操作被用户取消，没有导入任何数据！";
 inline constexpr const char* kMsgRestatCancelled = "历史数据统计操作被用户取消！";
+// Follows the database's reason when an import could not be kept.
+inline constexpr const char* kMsgNothingImported = "本次导入没有保存任何数据！";
 
 // Kinds of data delivered by the data update.
 enum TDataKind { kDataMedia = 3, kDataOdds = 4 };

@@ -10,6 +10,7 @@
 #include "data/DbQuery.h"
 #include "data/LotIssue.h"
 #include "model/LotteryDef.h"
+#include "shell/AtomicFile.h"
 #include "shell/Encoding.h"
 #include "shell/TextFile.h"
 
@@ -21,20 +22,27 @@ TMaintResult Fail(const std::string& msg) { return {false, msg, 0}; }
 TMaintResult Done(const std::string& msg = "", int count = 0) { return {true, msg, count}; }
 
 // Runs the statements of one edit in one transaction: work answers false (or throws) to undo
-// everything it did.
-bool InOneTransaction(const std::function<bool()>& work) {
-    if (!dmLottery.Connected() || !dmLottery.BeginTrans()) return false;
+// everything it did. Answers "" when the edit is stored; else why not: the database's own reason
+// when the file failed (a full disk, a damaged file, another program's lock), failMsg otherwise.
+std::string InOneTransaction(const std::function<bool()>& work, const std::string& failMsg) {
+    if (!dmLottery.Connected()) return failMsg;
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) return dmLottery.LastSqlError();
     bool ok = false;
     try {
         ok = work();
+    } catch (const DbFault& e) {
+        return e.what();
     } catch (const std::exception&) {
         ok = false;
     }
-    if (!ok) {
-        dmLottery.RollbackTrans();
-        return false;
-    }
-    return dmLottery.CommitTrans();
+    if (!ok) return dmLottery.TransFailure().empty() ? failMsg : dmLottery.TransFailure();
+    return trans.Commit() ? std::string() : dmLottery.LastSqlError();
+}
+
+// The outcome of a step that ran InOneTransaction: why it failed, or done.
+TMaintResult Outcome(const std::string& why, const std::string& msg = "", int count = 0) {
+    return why.empty() ? Done(msg, count) : Fail(why);
 }
 
 // A number cell: an optional sign and digits that fit 32 bits.
@@ -66,13 +74,16 @@ const char* OddsColumn(TOddsKind kind) {
     }
 }
 
-bool StoreOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
+// "" when stored, else why not (see InOneTransaction).
+std::string StoreOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
     const std::string col = OddsColumn(kind);
-    return InOneTransaction([&] {
-        if (!dmLottery.IsEmpty("SELECT 1 FROM FL_Bet310 WHERE LotIssue=?", {issue}))
-            return dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET " + col + "=? WHERE LotIssue=?", {text, issue});
-        return dmLottery.ExecuteUpdate("INSERT INTO FL_Bet310(LotIssue, " + col + ") VALUES(?, ?)", {issue, text});
-    });
+    return InOneTransaction(
+        [&] {
+            if (!dmLottery.IsEmpty("SELECT 1 FROM FL_Bet310 WHERE LotIssue=?", {issue}))
+                return dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET " + col + "=? WHERE LotIssue=?", {text, issue});
+            return dmLottery.ExecuteUpdate("INSERT INTO FL_Bet310(LotIssue, " + col + ") VALUES(?, ?)", {issue, text});
+        },
+        kMsgOddsSaveFailed);
 }
 
 // The values of an issue edit, in the column order of IssueColumns.
@@ -129,49 +140,57 @@ TMaintResult TDataMaint::AddIssue(const TIssueEdit& e) {
     DbParams p{e.Issue};
     const DbParams values = IssueValues(e);
     p.insert(p.end(), values.begin(), values.end());
-    const bool ok = InOneTransaction([&] {
-        return !IssueExists(e.Issue) &&
-               dmLottery.ExecuteUpdate("INSERT INTO FL_Issue(LotIssue, EndTime, Result, Sale, Count1, Bonus1, Count2, "
-                                       "Bonus2) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
-                                       p);
-    });
-    return ok ? Done("", 1) : Fail(kMsgIssueAddFailed);
+    const std::string why = InOneTransaction(
+        [&] {
+            return !IssueExists(e.Issue) &&
+                   dmLottery.ExecuteUpdate("INSERT INTO FL_Issue(LotIssue, EndTime, Result, Sale, Count1, Bonus1, Count2, "
+                                           "Bonus2) VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
+                                           p);
+        },
+        kMsgIssueAddFailed);
+    return Outcome(why, "", 1);
 }
 
 TMaintResult TDataMaint::SaveIssue(const TIssueEdit& e) {
     if (std::string why = CheckIssueEdit(e, kMsgIssueSaveFailed); !why.empty()) return Fail(why);
     DbParams p = IssueValues(e);
     p.push_back(e.Issue);
-    const bool ok = InOneTransaction([&] {
-        return dmLottery.ExecuteUpdate("UPDATE FL_Issue SET EndTime=?, Result=?, Sale=?, Count1=?, Bonus1=?, Count2=?, "
-                                       "Bonus2=? WHERE LotIssue=?",
-                                       p) &&
-               dmLottery.Changes() == 1;
-    });
-    return ok ? Done("", 1) : Fail(kMsgIssueSaveFailed);
+    const std::string why = InOneTransaction(
+        [&] {
+            return dmLottery.ExecuteUpdate("UPDATE FL_Issue SET EndTime=?, Result=?, Sale=?, Count1=?, Bonus1=?, Count2=?, "
+                                           "Bonus2=? WHERE LotIssue=?",
+                                           p) &&
+                   dmLottery.Changes() == 1;
+        },
+        kMsgIssueSaveFailed);
+    return Outcome(why, "", 1);
 }
 
 TMaintResult TDataMaint::DeleteIssue(const std::string& issue) {
     if (!IsIssueText(issue)) return Fail(kMsgNoIssueToDelete);
     if (!IssueExists(issue)) return Fail(kMsgIssueMissing);
-    const bool ok = InOneTransaction([&] {
-        return dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue}) &&
-               dmLottery.ExecuteUpdate("DELETE FROM FL_Issue WHERE LotIssue=?", {issue});
-    });
-    return ok ? Done("", 1) : Fail(kMsgIssueSaveFailed);
+    const std::string why = InOneTransaction(
+        [&] {
+            return dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue}) &&
+                   dmLottery.ExecuteUpdate("DELETE FROM FL_Issue WHERE LotIssue=?", {issue});
+        },
+        kMsgIssueSaveFailed);
+    return Outcome(why, "", 1);
 }
 
 TMaintResult TDataMaint::ClearHistory() {
     int issues = 0;
-    const bool ok = InOneTransaction([&] {
-        issues = static_cast<int>(TDbQuery::IssueCount());
-        // The fixtures, odds and tips of the issues go with them; so do the odds rows of other
-        // pools, which only ever hold issues of this history.
-        for (const char* t : {"FL_Player", "FL_Bet310", "FL_MediaCommend", "FL_LossRatio", "FL_Issue"})
-            if (!dmLottery.ExecuteUpdate(std::string("DELETE FROM ") + t)) return false;
-        return true;
-    });
-    return ok ? Done("", issues) : Fail("对不起，彩票数据清空失败！");
+    const std::string why = InOneTransaction(
+        [&] {
+            issues = static_cast<int>(TDbQuery::IssueCount());
+            // The fixtures, odds and tips of the issues go with them; so do the odds rows of other
+            // pools, which only ever hold issues of this history.
+            for (const char* t : {"FL_Player", "FL_Bet310", "FL_MediaCommend", "FL_LossRatio", "FL_Issue"})
+                if (!dmLottery.ExecuteUpdate(std::string("DELETE FROM ") + t)) return false;
+            return true;
+        },
+        "对不起，彩票数据清空失败！");
+    return Outcome(why, "", issues);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -183,30 +202,34 @@ TMaintResult TDataMaint::SaveFixtures(const std::string& issue, const TFixtureEd
         if (!ReadInt(rows[i].MatchID, id) || id < 0) return Fail("对不起，比赛编号必须为一整数！");
         ids[i] = id;
     }
-    const bool ok = InOneTransaction([&] {
-        if (!dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue})) return false;
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const std::string host = Trim(rows[i].HostTeam), visit = Trim(rows[i].VisitTeam);
-            if (!dmLottery.ExecuteUpdate(
-                    "INSERT INTO FL_Player(LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES(?, ?, ?, ?, ?)",
-                    {issue, static_cast<int64_t>(i + 1), host.empty() ? kDefaultHostTeam : host,
-                     visit.empty() ? kDefaultVisitTeam : visit, ids[i]}))
-                return false;
-        }
-        return true;
-    });
-    return ok ? Done(issue + kMsgFixturesSaved, 4) : Fail("对不起，对阵表保存失败！");
+    const std::string why = InOneTransaction(
+        [&] {
+            if (!dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue})) return false;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const std::string host = Trim(rows[i].HostTeam), visit = Trim(rows[i].VisitTeam);
+                if (!dmLottery.ExecuteUpdate(
+                        "INSERT INTO FL_Player(LotIssue, ItemID, HostTeam, VisitTeam, MatchID) VALUES(?, ?, ?, ?, ?)",
+                        {issue, static_cast<int64_t>(i + 1), host.empty() ? kDefaultHostTeam : host,
+                         visit.empty() ? kDefaultVisitTeam : visit, ids[i]}))
+                    return false;
+            }
+            return true;
+        },
+        "对不起，对阵表保存失败！");
+    return Outcome(why, issue + kMsgFixturesSaved, 4);
 }
 
 TMaintResult TDataMaint::DeleteFixtures(const std::string& issue) {
     if (!IsIssueText(issue)) return Fail(kMsgNoIssueToDelete);
     int n = 0;
-    const bool ok = InOneTransaction([&] {
-        const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue});
-        n = static_cast<int>(dmLottery.Changes());
-        return ran;
-    });
-    return ok ? Done("", n) : Fail("对不起，对阵表删除失败！");
+    const std::string why = InOneTransaction(
+        [&] {
+            const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_Player WHERE LotIssue=?", {issue});
+            n = static_cast<int>(dmLottery.Changes());
+            return ran;
+        },
+        "对不起，对阵表删除失败！");
+    return Outcome(why, "", n);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -221,12 +244,12 @@ std::string TDataMaint::CheckOdds(TOddsKind kind, const std::string& text) {
 TMaintResult TDataMaint::SaveOdds(const std::string& issue, TOddsKind kind, const std::string& text) {
     if (!IsIssueText(issue) || !IssueExists(issue)) return Fail(kMsgIssueMissing);
     if (std::string why = CheckOdds(kind, text); !why.empty()) return Fail(why);
-    return StoreOdds(issue, kind, Trim(text)) ? Done(kMsgOddsSaved, 1) : Fail(kMsgOddsSaveFailed);
+    return Outcome(StoreOdds(issue, kind, Trim(text)), kMsgOddsSaved, 1);
 }
 
 TMaintResult TDataMaint::DeleteOdds(const std::string& issue, TOddsKind kind) {
     if (!IsIssueText(issue)) return Fail(kMsgNoIssueToDelete);
-    return StoreOdds(issue, kind, "") ? Done("", 1) : Fail(kMsgOddsSaveFailed);
+    return Outcome(StoreOdds(issue, kind, ""), "", 1);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -260,47 +283,55 @@ TMaintResult TDataMaint::AddTip(const std::string& issue, const std::string& nam
                                 bool autoCount) {
     if (std::string why = CheckTip(issue, name, commend); !why.empty()) return Fail(why);
     const std::string tip = Trim(commend), stored = TipName(name, tip, autoCount);
-    const bool ok = InOneTransaction([&] {
-        return dmLottery.IsEmpty("SELECT 1 FROM FL_MediaCommend WHERE LotIssue=? AND MediaName=?", {issue, stored}) &&
-               dmLottery.ExecuteUpdate(
-                   "INSERT INTO FL_MediaCommend(LotIssue, MediaName, Commend, FsCount) VALUES(?, ?, ?, ?)",
-                   {issue, stored, tip, static_cast<int64_t>(TAChipFunc::GetChipCount(tip))});
-    });
-    return ok ? Done(stored, 1) : Fail(kMsgTipAddFailed);
+    const std::string why = InOneTransaction(
+        [&] {
+            return dmLottery.IsEmpty("SELECT 1 FROM FL_MediaCommend WHERE LotIssue=? AND MediaName=?", {issue, stored}) &&
+                   dmLottery.ExecuteUpdate(
+                       "INSERT INTO FL_MediaCommend(LotIssue, MediaName, Commend, FsCount) VALUES(?, ?, ?, ?)",
+                       {issue, stored, tip, static_cast<int64_t>(TAChipFunc::GetChipCount(tip))});
+        },
+        kMsgTipAddFailed);
+    return Outcome(why, stored, 1);
 }
 
 TMaintResult TDataMaint::SaveTip(const std::string& issue, const std::string& name, const std::string& commend) {
     if (std::string why = CheckTip(issue, name, commend); !why.empty()) return Fail(why);
     const std::string tip = Trim(commend);
-    const bool ok = InOneTransaction([&] {
-        return dmLottery.ExecuteUpdate(
-                   "UPDATE FL_MediaCommend SET Commend=?, MatchNum=0, FsCount=? WHERE LotIssue=? AND MediaName=?",
-                   {tip, static_cast<int64_t>(TAChipFunc::GetChipCount(tip)), issue, name}) &&
-               dmLottery.Changes() == 1;
-    });
-    return ok ? Done("", 1) : Fail("对不起，媒体推荐投注保存失败！");
+    const std::string why = InOneTransaction(
+        [&] {
+            return dmLottery.ExecuteUpdate(
+                       "UPDATE FL_MediaCommend SET Commend=?, MatchNum=0, FsCount=? WHERE LotIssue=? AND MediaName=?",
+                       {tip, static_cast<int64_t>(TAChipFunc::GetChipCount(tip)), issue, name}) &&
+                   dmLottery.Changes() == 1;
+        },
+        "对不起，媒体推荐投注保存失败！");
+    return Outcome(why, "", 1);
 }
 
 TMaintResult TDataMaint::DeleteTip(const std::string& issue, const std::string& name) {
     int n = 0;
-    const bool ok = InOneTransaction([&] {
-        const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_MediaCommend WHERE LotIssue=? AND MediaName=?",
-                                                 {issue, name});
-        n = static_cast<int>(dmLottery.Changes());
-        return ran;
-    });
-    return ok ? Done("", n) : Fail("对不起，媒体推荐投注删除失败！");
+    const std::string why = InOneTransaction(
+        [&] {
+            const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_MediaCommend WHERE LotIssue=? AND MediaName=?",
+                                                     {issue, name});
+            n = static_cast<int>(dmLottery.Changes());
+            return ran;
+        },
+        "对不起，媒体推荐投注删除失败！");
+    return Outcome(why, "", n);
 }
 
 TMaintResult TDataMaint::ClearTips(const std::string& issue) {
     if (!IsIssueText(issue)) return Fail(kMsgNoIssueToDelete);
     int n = 0;
-    const bool ok = InOneTransaction([&] {
-        const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_MediaCommend WHERE LotIssue=?", {issue});
-        n = static_cast<int>(dmLottery.Changes());
-        return ran;
-    });
-    return ok ? Done("", n) : Fail("对不起，媒体推荐投注删除失败！");
+    const std::string why = InOneTransaction(
+        [&] {
+            const bool ran = dmLottery.ExecuteUpdate("DELETE FROM FL_MediaCommend WHERE LotIssue=?", {issue});
+            n = static_cast<int>(dmLottery.Changes());
+            return ran;
+        },
+        "对不起，媒体推荐投注删除失败！");
+    return Outcome(why, "", n);
 }
 
 TMaintResult TDataMaint::ExportTips(const std::string& issue, const std::string& file) {
@@ -311,7 +342,10 @@ TMaintResult TDataMaint::ExportTips(const std::string& issue, const std::string&
         ++n;
     }
     if (n == 0) return Fail(kMsgTipsEmpty);
-    if (!WriteTextFile(file, text)) return Fail("对不起，文件保存失败：" + QuoteForMessage(file));
+    if (!WriteTextFile(file, text)) {
+        const std::string& why = LastWriteFailure();
+        return Fail("对不起，文件保存失败：" + QuoteForMessage(file) + (why.empty() ? std::string() : "（" + why + "）"));
+    }
     return Done("媒体推荐投注导出完毕，本次共成功保存 " + std::to_string(n) + " 条记录！", n);
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 #include "shell/Encoding.h"
 #include "data/DbIni.h"
@@ -79,6 +80,36 @@ struct StmtGuard {
         if (st) sqlite3_finalize(st);
     }
 };
+
+// How long a statement waits for another connection's lock before it fails: a writer waits for
+// the other writer's transaction, a reader for the moment a commit holds the file.
+constexpr int kBusyWaitMs = 10000;
+
+constexpr const char* kMsgInterrupted = "操作被用户取消，没有保存任何数据！";
+
+bool IsDamage(int rc) { return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB; }
+
+std::string DamageText(const std::string& file) {
+    return "对不起，数据库文件已损坏：" + file + "\r\n请用备份替换该文件，或将它删除后重新导入数据。";
+}
+
+// The user's words for a result code that is a fault of the file rather than of the statement;
+// "" for an ordinary failure (a constraint, an error in the text, an interruption).
+std::string FaultText(int rc, const std::string& file, const std::string& engineMsg) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB: return DamageText(file);
+        case SQLITE_FULL: return "对不起，磁盘空间不足，数据无法写入数据库文件：" + file;
+        case SQLITE_IOERR: return "对不起，数据库文件读写出错（" + engineMsg + "）：" + file;
+        case SQLITE_READONLY: return "对不起，数据库文件是只读的，不能写入：" + file;
+        case SQLITE_CANTOPEN: return "对不起，数据库文件或它的日志文件无法打开（文件夹可能是只读的）：" + file;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_PROTOCOL: return "对不起，数据库文件正被另一个程序长时间占用，请稍后再试：" + file;
+        case SQLITE_NOMEM: return "对不起，内存不足，数据库操作无法完成：" + file;
+        default: return "";
+    }
+}
 }  // namespace
 
 // ---- values -------------------------------------------------------------------------------
@@ -235,17 +266,19 @@ TdmAdoBase::~TdmAdoBase() { Close(); }
 
 void TdmAdoBase::Close() {
     if (db_) {
-        if (transDepth_ > 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
     transDepth_ = 0;
+    transFailure_.clear();
     fileName_.clear();
 }
 
 bool TdmAdoBase::Open(const std::string& fileName, const std::string& password) {
     Close();
     lastError_.clear();
+    damage_.clear();
     namespace fs = std::filesystem;
     std::error_code ec;
     const bool existed = fs::exists(fileName, ec);
@@ -260,31 +293,40 @@ bool TdmAdoBase::Open(const std::string& fileName, const std::string& password) 
         if (db) sqlite3_close_v2(db);
         return false;
     }
-    if (!password.empty()) {
-        sqlite3_key(db, password.data(), static_cast<int>(password.size()));
-        sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
-    }
+    // The key comes before any statement; the wait for another process's lock before the first
+    // read, so that opening while another process commits waits instead of failing.
+    if (!password.empty()) sqlite3_key(db, password.data(), static_cast<int>(password.size()));
+    sqlite3_busy_timeout(db, kBusyWaitMs);
+    if (!password.empty()) sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
     // Reading the schema is the first access to a page: a wrong password or a file that is no
     // database shows here.
     int rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
-        lastError_ = (rc == SQLITE_NOTADB)
-                         ? "对不起，数据库文件无法打开：文件不是本系统的数据库，或数据库密码不正确！(" + fileName + ")"
-                         : "对不起，数据库文件无法打开：" + std::string(sqlite3_errmsg(db)) + " (" + fileName + ")";
+        if (rc == SQLITE_NOTADB)
+            lastError_ = "对不起，数据库文件无法打开：文件不是本系统的数据库，或数据库密码不正确！(" + fileName + ")";
+        else if (const std::string fault = FaultText(rc, fileName, sqlite3_errmsg(db)); !fault.empty())
+            lastError_ = fault;
+        else
+            lastError_ = "对不起，数据库文件无法打开：" + std::string(sqlite3_errmsg(db)) + " (" + fileName + ")";
+        if (IsDamage(rc) && rc != SQLITE_NOTADB) damage_ = lastError_;
         sqlite3_close_v2(db);
         if (!existed) fs::remove(fileName, ec);
         return false;
     }
-    sqlite3_busy_timeout(db, 5000);
     sqlite3_progress_handler(db, kProgressSteps, &TdmAdoBase::ProgressHandler, this);
     sqlite3_exec(db, "PRAGMA cache_size = 10000", nullptr, nullptr, nullptr);
     // A new (or empty) file gets the tables; an older file gets the ones it lacks. A file that
     // cannot be written is still opened for reading.
     char* err = nullptr;
-    if (sqlite3_exec(db, TdmLottery::SchemaSql(), nullptr, nullptr, &err) != SQLITE_OK) {
+    if (const int src = sqlite3_exec(db, TdmLottery::SchemaSql(), nullptr, nullptr, &err); src != SQLITE_OK) {
         const std::string msg = err ? err : "";
         sqlite3_free(err);
         if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (IsDamage(src)) {  // a damaged schema is no file to work with
+            lastError_ = damage_ = DamageText(fileName);
+            sqlite3_close_v2(db);
+            return false;
+        }
         if (!existed) {
             lastError_ = "对不起，无法创建数据库：" + msg;
             sqlite3_close_v2(db);
@@ -312,16 +354,54 @@ bool TdmAdoBase::Open(const std::string& connection) {
     return Open(src.second, pw.first ? pw.second : DefaultDbPassword());
 }
 
+std::string TdmAdoBase::NoteFailure(int rc) {
+    if (!db_) return "";
+    const std::string engineMsg = sqlite3_errmsg(db_);
+    const std::string fault = FaultText(rc, fileName_, engineMsg);
+    if (IsDamage(rc) && damage_.empty()) damage_ = fault;
+    if (!fault.empty()) lastSqlError_ = fault;
+    if (transDepth_ > 0 && transFailure_.empty()) {
+        if (!fault.empty())
+            FailTransaction(fault);
+        else if (sqlite3_get_autocommit(db_))  // the engine ended it: an interrupted write, ON CONFLICT ROLLBACK
+            FailTransaction((rc & 0xff) == SQLITE_INTERRUPT
+                                ? std::string(kMsgInterrupted)
+                                : "对不起，语句出错（" + engineMsg + "），整个操作已撤销，没有保存任何数据！");
+    }
+    return fault;
+}
+
+void TdmAdoBase::FailTransaction(const std::string& why) {
+    transFailure_ = why;
+    if (db_ && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TdmAdoBase::ThrowFailure(int rc) {
+    const std::string engineMsg = db_ ? sqlite3_errmsg(db_) : "";
+    const std::string fault = NoteFailure(rc);
+    if (!fault.empty()) throw DbFault(fault);
+    throw DbError(engineMsg.empty() ? "empty statement" : engineMsg);
+}
+
 sqlite3_stmt* TdmAdoBase::Prepare(const std::string& sql, const DbParams& params) {
     if (!db_) throw DbError("数据库没有打开");
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr) != SQLITE_OK || !st) {
-        std::string msg = sqlite3_errmsg(db_);
+    const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &st, nullptr);
+    if (rc != SQLITE_OK || !st) {
         if (st) sqlite3_finalize(st);
-        throw DbError(msg.empty() ? "empty statement" : msg);
+        if (rc == SQLITE_OK) throw DbError("empty statement");
+        ThrowFailure(rc);
     }
     BindParams(st, params);
     return st;
+}
+
+bool TdmAdoBase::Step(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    sqlite3_reset(st);  // the statement stops holding the file before the failure is dealt with
+    ThrowFailure(rc);
 }
 
 void TdmAdoBase::RunAll(const std::string& sql, const DbParams& params) {
@@ -333,17 +413,15 @@ void TdmAdoBase::RunAll(const std::string& sql, const DbParams& params) {
     while (p < end) {
         sqlite3_stmt* st = nullptr;
         const char* tail = nullptr;
-        if (sqlite3_prepare_v2(db_, p, static_cast<int>(end - p), &st, &tail) != SQLITE_OK)
-            throw DbError(sqlite3_errmsg(db_));
+        if (const int rc = sqlite3_prepare_v2(db_, p, static_cast<int>(end - p), &st, &tail); rc != SQLITE_OK)
+            ThrowFailure(rc);
         p = tail ? tail : end;
         if (!st) continue;  // whitespace or a comment
         StmtGuard g{st};
         if (first) BindParams(st, params);
         first = false;
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        while (Step(st)) {
         }
-        if (rc != SQLITE_DONE) throw DbError(sqlite3_errmsg(db_));
         ranAny = true;
     }
     if (!ranAny) throw DbError("empty statement");
@@ -352,6 +430,10 @@ void TdmAdoBase::RunAll(const std::string& sql, const DbParams& params) {
 bool TdmAdoBase::ExecuteUpdate(const std::string& sql, const DbParams& params) {
     lastSqlError_.clear();
     if (sql.empty()) return false;
+    if (!transFailure_.empty()) {  // the transaction is over: nothing more of it may run
+        lastSqlError_ = transFailure_;
+        return false;
+    }
     try {
         RunAll(sql, params);
         return true;
@@ -363,29 +445,12 @@ bool TdmAdoBase::ExecuteUpdate(const std::string& sql, const DbParams& params) {
 
 int TdmAdoBase::ExecuteUpdate(const std::vector<std::string>& lines, IProgress* progress) {
     const TStatementRun run = RunStatementLines(lines, progress);
-    return (run.Cancelled || run.Undone) ? -1 : run.Ran;
+    return (run.Cancelled || run.Undone || !run.NotSaved.empty()) ? -1 : run.Ran;
 }
 
 int TdmAdoBase::ProgressHandler(void* self) {
     const IProgress* p = static_cast<TdmAdoBase*>(self)->cancelSource_;
     return (p && p->IsCancelled()) ? 1 : 0;
-}
-
-namespace {
-bool IsDatabaseFault(int errCode) {
-    switch (errCode & 0xff) {
-        case SQLITE_FULL: case SQLITE_IOERR: case SQLITE_READONLY: case SQLITE_CANTOPEN: case SQLITE_CORRUPT:
-        case SQLITE_NOTADB: case SQLITE_BUSY: case SQLITE_LOCKED: case SQLITE_NOMEM: case SQLITE_PERM:
-        case SQLITE_PROTOCOL:
-            return true;
-        default:
-            return false;
-    }
-}
-}  // namespace
-
-void TdmAdoBase::SyncTransState() {
-    if (db_ && transDepth_ > 0 && sqlite3_get_autocommit(db_)) transDepth_ = 0;
 }
 
 TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& lines, IProgress* progress) {
@@ -394,7 +459,11 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
     IProgress& pr = progress ? *progress : NullProgress();
     TCancelScope scope(*this, pr);
     const std::vector<std::string> tables = DeliveryTables();
-    if (!BeginTrans()) return run;
+    TTransaction trans(*this);
+    if (!trans.Began()) {
+        run.NotSaved = lastSqlError_.empty() ? "对不起，数据库不能写入！" : lastSqlError_;
+        return run;
+    }
     pr.SetMax(static_cast<int64_t>(lines.size()));
     int64_t pos = 0;
     for (const auto& raw : lines) {
@@ -409,12 +478,20 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
         // the rows written before the failure: only such lines pay for a savepoint of their own
         // (a savepoint per line would make a large delivery several times slower).
         const bool ownSavepoint = AsciiUpper(line).find("FAIL") != std::string::npos;
-        if (ownSavepoint) BeginTrans();
+        std::optional<TTransaction> own;
+        if (ownSavepoint) own.emplace(*this);
         std::string why;
         const TLineOutcome out = RunDeliveredStatement(db_, line, tables, why);
         const int errCode = sqlite3_extended_errcode(db_);  // before a rollback below resets it
-        SyncTransState();
-        if (!InTransaction()) {  // ON CONFLICT ROLLBACK or an interrupted write ended it all
+        if (out != TLineOutcome::Ran) {
+            // A fault of the file ends the run: nothing of it is kept and no further line runs.
+            const std::string fault = NoteFailure(errCode);
+            if (!fault.empty()) {
+                run.NotSaved = fault;
+                break;
+            }
+        }
+        if (!transFailure_.empty() || sqlite3_get_autocommit(db_)) {
             run.Undone = out != TLineOutcome::Interrupted;
             run.Cancelled = out == TLineOutcome::Interrupted;
             if (run.Undone)
@@ -422,22 +499,18 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
             break;
         }
         if (out == TLineOutcome::Ran) {
-            if (ownSavepoint) CommitTrans();
+            if (own && !own->Commit()) {
+                run.NotSaved = lastSqlError_;
+                break;
+            }
             ++run.Ran;
         } else {
-            if (ownSavepoint) RollbackTrans();
+            if (own) own->Rollback();
             if (out == TLineOutcome::Interrupted) {
                 run.Cancelled = true;
                 break;
             }
             lastSqlError_ = why;
-            // The database itself failed (full disk, read-only, locked, damaged), not the line: no
-            // later line can land either, so the run ends and keeps nothing.
-            if (IsDatabaseFault(errCode)) {
-                run.Undone = true;
-                run.Refused.push_back(RefusedLine(pos, line, why));
-                break;
-            }
             // A delivery given twice meets its own rows: counted, not listed line by line.
             if (errCode == SQLITE_CONSTRAINT_PRIMARYKEY || errCode == SQLITE_CONSTRAINT_UNIQUE)
                 ++run.AlreadyStored;
@@ -449,13 +522,15 @@ TStatementRun TdmAdoBase::RunStatementLines(const std::vector<std::string>& line
             pr.ProcessMessages();
         }
     }
-    if (run.Cancelled || run.Undone) {
-        RollbackTrans();
+    if (run.Cancelled || run.Undone || !run.NotSaved.empty()) {
         run.Ran = 0;
-        return run;
+        return run;  // the scope rolls back what is left of the transaction
     }
     pr.SetPos(pos);
-    if (!CommitTrans()) run.Ran = 0;
+    if (!trans.Commit()) {
+        run.Ran = 0;
+        run.NotSaved = lastSqlError_;
+    }
     return run;
 }
 
@@ -470,7 +545,9 @@ DbValue TdmAdoBase::GetFirstVal(const std::string& sql, const DbParams& params) 
     try {
         sqlite3_stmt* st = Prepare(sql, params);
         StmtGuard g{st};
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_count(st) > 0) out = DbRow(st).Value(0);
+        if (Step(st) && sqlite3_column_count(st) > 0) out = DbRow(st).Value(0);
+    } catch (const DbFault&) {
+        throw;
     } catch (const std::exception&) {
     }
     return out;
@@ -480,7 +557,9 @@ int64_t TdmAdoBase::GetFirstValInt(const std::string& sql, int64_t def, const Db
     try {
         sqlite3_stmt* st = Prepare(sql, params);
         StmtGuard g{st};
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_count(st) > 0) return DbRow(st).Int(0, def);
+        if (Step(st) && sqlite3_column_count(st) > 0) return DbRow(st).Int(0, def);
+    } catch (const DbFault&) {
+        throw;
     } catch (const std::exception&) {
     }
     return def;
@@ -490,7 +569,9 @@ std::string TdmAdoBase::GetFirstValStr(const std::string& sql, const std::string
     try {
         sqlite3_stmt* st = Prepare(sql, params);
         StmtGuard g{st};
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_count(st) > 0) return DbRow(st).Str(0, def);
+        if (Step(st) && sqlite3_column_count(st) > 0) return DbRow(st).Str(0, def);
+    } catch (const DbFault&) {
+        throw;
     } catch (const std::exception&) {
     }
     return def;
@@ -500,7 +581,9 @@ double TdmAdoBase::GetFirstValDbl(const std::string& sql, double def, const DbPa
     try {
         sqlite3_stmt* st = Prepare(sql, params);
         StmtGuard g{st};
-        if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_count(st) > 0) return DbRow(st).Dbl(0, def);
+        if (Step(st) && sqlite3_column_count(st) > 0) return DbRow(st).Dbl(0, def);
+    } catch (const DbFault&) {
+        throw;
     } catch (const std::exception&) {
     }
     return def;
@@ -512,15 +595,13 @@ std::string TdmAdoBase::GetSomeValStr(const std::string& sql, const std::string&
     StmtGuard g{st};
     std::string out;
     bool first = true;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (Step(st)) {
         std::string v = DbRow(st).Str(0);
         if (trimmed) v = Trim(v);
         if (!first) out += sep;
         out += v;
         first = false;
     }
-    if (rc != SQLITE_DONE) throw DbError(sqlite3_errmsg(db_));
     return out;
 }
 
@@ -528,7 +609,9 @@ bool TdmAdoBase::IsEmpty(const std::string& sql, const DbParams& params) {
     try {
         sqlite3_stmt* st = Prepare(sql, params);
         StmtGuard g{st};
-        return sqlite3_step(st) != SQLITE_ROW;
+        return !Step(st);
+    } catch (const DbFault&) {
+        throw;
     } catch (const std::exception&) {
         return true;
     }
@@ -539,11 +622,12 @@ bool TdmAdoBase::ForEach(const std::string& sql, const DbParams& params,
     try {
         sqlite3_stmt* st = Prepare(sql, params);
         StmtGuard g{st};
-        int rc;
-        while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        while (Step(st)) {
             if (!fn(DbRow(st))) return true;
         }
-        return rc == SQLITE_DONE;
+        return true;
+    } catch (const DbFault&) {
+        throw;
     } catch (const std::exception& e) {
         lastSqlError_ = e.what();
         return false;
@@ -556,40 +640,95 @@ DbTable TdmAdoBase::Select(const std::string& sql, const DbParams& params) {
     DbTable t;
     DbRow row(st);
     for (int i = 0; i < row.ColumnCount(); ++i) t.Columns.push_back(row.Name(i));
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    while (Step(st)) {
         std::vector<DbValue> r;
         r.reserve(t.Columns.size());
         for (int i = 0; i < static_cast<int>(t.Columns.size()); ++i) r.push_back(row.Value(i));
         t.Rows.push_back(std::move(r));
     }
-    if (rc != SQLITE_DONE) throw DbError(sqlite3_errmsg(db_));
     return t;
+}
+
+TdmAdoBase::TIntegrity TdmAdoBase::CheckIntegrity() {
+    // The findings are listed up to this many: a damaged page usually brings hundreds.
+    constexpr int kFindingsShown = 10;
+    std::vector<std::string> findings;
+    bool stopped = false;
+    try {
+        sqlite3_stmt* st = Prepare("PRAGMA integrity_check(" + std::to_string(kFindingsShown) + ")", {});
+        StmtGuard g{st};
+        while (Step(st)) findings.push_back(DbRow(st).Str(0));
+    } catch (const DbFault&) {  // a page the check itself cannot read
+        stopped = true;
+    } catch (const DbError& e) {  // the engine gives up after the pages it could not decrypt
+        stopped = true;
+        findings.push_back(e.what());
+    }
+    if (!stopped && findings.size() == 1 && findings[0] == "ok")
+        return {true, "恭喜，数据库文件完好，完整性检查通过：" + fileName_};
+    if (damage_.empty()) damage_ = DamageText(fileName_);
+    std::string out = DamageText(fileName_);
+    for (const auto& f : findings) out += "\r\n" + f;
+    return {false, out};
 }
 
 bool TdmAdoBase::BeginTrans() {
     if (!db_) return false;
+    if (!transFailure_.empty()) {  // an ended transaction takes no new level
+        lastSqlError_ = transFailure_;
+        return false;
+    }
+    if (transDepth_ == 0) lastSqlError_.clear();
     const std::string sql =
         transDepth_ == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT qzd_t" + std::to_string(transDepth_);
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return false;
+    if (const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        const std::string engineMsg = sqlite3_errmsg(db_);
+        if (NoteFailure(rc).empty()) lastSqlError_ = "对不起，数据库不能写入（" + engineMsg + "）：" + fileName_;
+        return false;
+    }
     ++transDepth_;
     return true;
 }
 
 bool TdmAdoBase::CommitTrans() {
-    SyncTransState();
     if (!db_ || transDepth_ == 0) return false;
+    // A transaction the engine ended without a word (a statement run past this module) is over
+    // as well.
+    if (transFailure_.empty() && sqlite3_get_autocommit(db_))
+        transFailure_ = "对不起，数据库事务已被中止，没有保存任何数据！";
     --transDepth_;
+    if (!transFailure_.empty()) {
+        lastSqlError_ = transFailure_;
+        if (transDepth_ == 0) transFailure_.clear();
+        return false;
+    }
     const std::string sql = transDepth_ == 0 ? std::string("COMMIT") : "RELEASE qzd_t" + std::to_string(transDepth_);
-    if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK) return true;
-    if (transDepth_ == 0 && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    const std::string engineMsg = sqlite3_errmsg(db_);
+    std::string why = NoteFailure(rc);
+    if (why.empty()) why = "对不起，数据保存失败（" + engineMsg + "）：" + fileName_;
+    lastSqlError_ = why;
+    if (transDepth_ == 0) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        transFailure_.clear();
+    } else if (transFailure_.empty()) {
+        FailTransaction(why);
+    }
     return false;
 }
 
 void TdmAdoBase::RollbackTrans() {
-    SyncTransState();
     if (!db_ || transDepth_ == 0) return;
     --transDepth_;
+    if (!transFailure_.empty()) {  // rolled back when it ended
+        if (transDepth_ == 0) transFailure_.clear();
+        return;
+    }
+    if (sqlite3_get_autocommit(db_)) {  // the engine ended it: the outer levels cannot be kept either
+        if (transDepth_ > 0) transFailure_ = "对不起，数据库事务已被中止，没有保存任何数据！";
+        return;
+    }
     if (transDepth_ == 0) {
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return;

@@ -48,25 +48,20 @@ std::vector<TIssueDraw> TDbQuery::GetDrawsBetween(const std::string& a, const st
         const int issue = ColumnIndex(t, "LotIssue"), result = ColumnIndex(t, "Result");
         if (issue < 0 || result < 0) return out;
         for (const auto& row : t.Rows) out.push_back({DbValueToStr(row[issue]), DbValueToStr(row[result])});
+    } catch (const DbFault&) {
+        throw;  // a damaged file is no empty history
     } catch (const DbError&) {
-        out.clear();  // like every query function: the empty answer when the database cannot help
+        out.clear();  // like every query function: the empty answer when the statement fails
     }
     return out;
 }
 
 bool TDbQuery::RunAllOrNothing(const std::function<void()>& work, IProgress& progress) {
-    if (!dmLottery.BeginTrans()) throw DbError("对不起，数据库正忙或不能写入！");
-    try {
-        work();
-    } catch (...) {
-        dmLottery.RollbackTrans();
-        throw;
-    }
-    if (progress.IsCancelled()) {
-        dmLottery.RollbackTrans();
-        return false;
-    }
-    if (!dmLottery.CommitTrans()) throw DbError("对不起，数据保存失败！");
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) throw DbError(dmLottery.LastSqlError());
+    work();  // what it throws passes on, the transaction rolled back
+    if (progress.IsCancelled()) return false;
+    if (!trans.Commit()) throw DbError(dmLottery.LastSqlError());
     return true;
 }
 

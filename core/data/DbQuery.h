@@ -49,7 +49,8 @@ public:
 
     // Runs work in one transaction of dmLottery and commits it; when work throws, or the user
     // cancelled (progress) by the time it returns, the transaction is rolled back. Answers false
-    // after a cancel; rethrows what work threw; throws DbError when the commit fails.
+    // after a cancel; rethrows what work threw; throws DbError naming the reason (a full disk, a
+    // damaged file, another program's lock) when the transaction cannot be begun or kept.
     static bool RunAllOrNothing(const std::function<void()>& work, IProgress& progress);
 };
 

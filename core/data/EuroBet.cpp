@@ -553,11 +553,9 @@ int TEuroBet::UpdateNullStat(IProgress* progress) {
     pr.SetLabel("正在进行历史赔率数据统计，请稍等 ...");
     pr.SetMax(static_cast<int64_t>(rows.size()));
     pr.SetPos(0);
-    dmLottery.BeginTrans();
-    if (pr.IsCancelled()) {  // also when the walk above was cut short
-        dmLottery.RollbackTrans();
-        return -1;
-    }
+    if (pr.IsCancelled()) return -1;  // also when the walk above was cut short
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) return kRunNotSaved;
     int written = 0;
     int64_t pos = 0;
     for (const Row& row : rows) {
@@ -586,26 +584,19 @@ int TEuroBet::UpdateNullStat(IProgress* progress) {
         }
         pr.SetPos(++pos);
         if ((pos & 63) == 0) pr.ProcessMessages();
-        if (pr.IsCancelled()) {
-            dmLottery.RollbackTrans();
-            return -1;
-        }
+        if (pr.IsCancelled()) return -1;
+        if (!dmLottery.TransFailure().empty()) return kRunNotSaved;
     }
-    dmLottery.CommitTrans();
-    return written;
+    return trans.Commit() ? written : kRunNotSaved;
 }
 
 int TEuroBet::UpdateAllStat(IProgress* progress) {
     if (!dmLottery.Connected()) return 0;
-    dmLottery.BeginTrans();
-    dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET Bet310Sum=NULL");
-    int n = UpdateNullStat(progress);
-    if (n < 0) {
-        dmLottery.RollbackTrans();
-        return -1;
-    }
-    dmLottery.CommitTrans();
-    return n;
+    TTransaction trans(dmLottery);
+    if (!trans.Began() || !dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET Bet310Sum=NULL")) return kRunNotSaved;
+    const int n = UpdateNullStat(progress);
+    if (n < 0) return n;
+    return trans.Commit() ? n : kRunNotSaved;
 }
 
 }  // namespace qzd

@@ -122,7 +122,7 @@ public:
 
     // Odds statistics of drawn issues: Bet310Sum and Bet310Hit1..3. UpdateNullStat fills the rows
     // still without a sum; UpdateAllStat recomputes every row. Number of rows written; -1 when
-    // cancelled (nothing of that run is kept then).
+    // cancelled, kRunNotSaved when the database could not keep it (nothing of that run is kept).
     static int UpdateNullStat(IProgress* progress = nullptr);
     static int UpdateAllStat(IProgress* progress = nullptr);
 

@@ -208,20 +208,26 @@ void TLotIssueOne::GetIssueTeams(const std::string& issue, TArrTeamVs& teams) {
 }
 
 namespace {
-// Both statistics runs and the match outcomes as one unit: a cancel keeps nothing of the run.
+// Both statistics runs and the match outcomes as one unit: a cancel or a failure keeps nothing
+// of the run. A fault met while reading is a failure of the run too (the data update calls this
+// inside its own transaction and counts on an answer).
 int ReStat(bool all, IProgress* progress) {
     if (!dmLottery.Connected()) return 0;
     IProgress& pr = progress ? *progress : NullProgress();
-    dmLottery.BeginTrans();
-    const int a = all ? TMediaFunc::UpdateAllMTStat(&pr) : TMediaFunc::UpdateNullMTStat(&pr);
-    const int b = a < 0 ? -1 : (all ? TEuroBet::UpdateAllStat(&pr) : TEuroBet::UpdateNullStat(&pr));
-    if (b < 0 || pr.IsCancelled()) {
-        dmLottery.RollbackTrans();
-        return -1;
+    try {
+        TTransaction trans(dmLottery);
+        if (!trans.Began()) return kRunNotSaved;
+        const int a = all ? TMediaFunc::UpdateAllMTStat(&pr) : TMediaFunc::UpdateNullMTStat(&pr);
+        if (a < 0) return a;
+        const int b = all ? TEuroBet::UpdateAllStat(&pr) : TEuroBet::UpdateNullStat(&pr);
+        if (b < 0) return b;
+        if (pr.IsCancelled()) return -1;
+        const int c = TMatch::UpdateMatchVal(all);
+        if (c < 0) return c;
+        return trans.Commit() ? a + b + c : kRunNotSaved;
+    } catch (const DbFault&) {
+        return kRunNotSaved;  // LastSqlError() names the fault
     }
-    const int c = TMatch::UpdateMatchVal(all);
-    dmLottery.CommitTrans();
-    return a + b + c;
 }
 }  // namespace
 
@@ -233,17 +239,19 @@ int TLotIssue::ReStatNull(IProgress* progress) { return ReStat(false, progress);
 
 int TMatch::CalcResult310(bool all) {
     if (!dmLottery.Connected()) return 0;
-    dmLottery.BeginTrans();
-    if (all) dmLottery.ExecuteUpdate("UPDATE FT_MatchInfo SET Result310=-1");
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) return kRunNotSaved;
+    if (all && !dmLottery.ExecuteUpdate("UPDATE FT_MatchInfo SET Result310=-1")) return kRunNotSaved;
     int n = 0;
     const char* steps[] = {
         "UPDATE FT_MatchInfo SET Result310=3 WHERE Winning-Losing>0 AND Winning>=0 AND (Result310<0 OR Result310 IS NULL)",
         "UPDATE FT_MatchInfo SET Result310=1 WHERE Winning-Losing=0 AND Winning>=0 AND (Result310<0 OR Result310 IS NULL)",
         "UPDATE FT_MatchInfo SET Result310=0 WHERE Winning-Losing<0 AND Winning>=0 AND (Result310<0 OR Result310 IS NULL)"};
-    for (const char* s : steps)
-        if (dmLottery.ExecuteUpdate(s)) n += static_cast<int>(dmLottery.Changes());
-    dmLottery.CommitTrans();
-    return n;
+    for (const char* s : steps) {
+        if (!dmLottery.ExecuteUpdate(s)) return kRunNotSaved;
+        n += static_cast<int>(dmLottery.Changes());
+    }
+    return trans.Commit() ? n : kRunNotSaved;
 }
 
 std::string TMatch::CreateAllSeason(int league) {
@@ -287,6 +295,8 @@ DbTable TMatch::GetMatchInfoRecord(int league, int season, int round) {
                                     "WHERE MatchType=? AND LeagueSeason=? AND LeagueRound=? ORDER BY MatchDate, MatchID",
                                 {static_cast<int64_t>(league), static_cast<int64_t>(season),
                                  static_cast<int64_t>(round)});
+    } catch (const DbFault&) {
+        throw;
     } catch (const std::exception&) {
         return {};
     }
@@ -303,6 +313,8 @@ DbTable TMatch::GetMatchInfoRecord(int league, double day) {
         return dmLottery.Select(std::string(kMatchCols) +
                                     "WHERE MatchType=? AND MatchDate>=? AND MatchDate<? ORDER BY MatchDate, MatchID",
                                 {static_cast<int64_t>(league), from, to});
+    } catch (const DbFault&) {
+        throw;
     } catch (const std::exception&) {
         return {};
     }

@@ -86,7 +86,8 @@ public:
 class TLotIssue : public TLotIssueOne {
 public:
     // Recomputes every derived history value: media hit counts, odds sums and hits, league
-    // outcomes. Answers the number of rows written, -1 when cancelled.
+    // outcomes. Answers the number of rows written, -1 when cancelled, kRunNotSaved when the
+    // database could not keep the run (dmLottery.LastSqlError() says why; nothing is kept).
     static int ReStatAll(IProgress* progress = nullptr);
     // The same for the values that are still missing.
     static int ReStatNull(IProgress* progress = nullptr);
@@ -96,7 +97,8 @@ public:
 class TMatch {
 public:
     // Derives Result310 of played matches from their goals (all: every match afresh; else only
-    // those still without an outcome). Answers the number of rows written.
+    // those still without an outcome). Answers the number of rows written, kRunNotSaved when
+    // the database could not keep them.
     static int CalcResult310(bool all);
     static int UpdateMatchVal(bool all) { return CalcResult310(all); }
     // One line per season, ascending, "2004-2005 赛季"; league <= 0 means every league.

@@ -83,32 +83,26 @@ int TMediaFunc::UpdateNullMTStat(IProgress* progress) {
     if (!ChangedNullHits(pr, changed)) return -1;
     // No transaction (and no sync to disk) when there is nothing to write.
     if (changed.empty()) return 0;
-    dmLottery.BeginTrans();
+    TTransaction trans(dmLottery);
+    if (!trans.Began()) return kRunNotSaved;
     int written = 0;
     for (const TTipHits& t : changed) {
         if (dmLottery.ExecuteUpdate("UPDATE FL_MediaCommend SET MatchNum=? WHERE LotIssue=? AND MediaName=?",
                                     {t.Hits, t.Issue, t.Name}))
             ++written;
-        if (pr.IsCancelled()) {
-            dmLottery.RollbackTrans();
-            return -1;
-        }
+        if (pr.IsCancelled()) return -1;
+        if (!dmLottery.TransFailure().empty()) return kRunNotSaved;
     }
-    dmLottery.CommitTrans();
-    return written;
+    return trans.Commit() ? written : kRunNotSaved;
 }
 
 int TMediaFunc::UpdateAllMTStat(IProgress* progress) {
     if (!dmLottery.Connected()) return 0;
-    dmLottery.BeginTrans();
-    dmLottery.ExecuteUpdate("UPDATE FL_MediaCommend SET MatchNum=NULL");
-    int n = UpdateNullMTStat(progress);
-    if (n < 0) {
-        dmLottery.RollbackTrans();
-        return -1;
-    }
-    dmLottery.CommitTrans();
-    return n;
+    TTransaction trans(dmLottery);
+    if (!trans.Began() || !dmLottery.ExecuteUpdate("UPDATE FL_MediaCommend SET MatchNum=NULL")) return kRunNotSaved;
+    const int n = UpdateNullMTStat(progress);
+    if (n < 0) return n;
+    return trans.Commit() ? n : kRunNotSaved;
 }
 
 std::string TMediaFunc::GetAllMTName() {

@@ -15,7 +15,8 @@ public:
     // Hit counts (MatchNum) of the tips of drawn issues: UpdateNullMTStat fills the tips still
     // without one (NULL or 0), writing only counts that differ from the stored one, so a run that
     // finds nothing new writes nothing; UpdateAllMTStat recomputes every tip. Number of rows
-    // written; -1 when cancelled (nothing of that run is kept then).
+    // written; -1 when cancelled, kRunNotSaved when the database could not keep it (nothing of
+    // that run is kept then).
     static int UpdateNullMTStat(IProgress* progress = nullptr);
     static int UpdateAllMTStat(IProgress* progress = nullptr);
     // Distinct media names in alphabetical order, one per line (CR LF).

@@ -111,6 +111,8 @@ std::string Summary(const TSampleLoad& load) {
     return parts;
 }
 
+std::string Added(const TSampleLoad& load) { return "本次添加 " + std::to_string(load.Count) + " 条记录"; }
+
 }  // namespace
 
 std::string SampleDataDir() {
@@ -154,7 +156,13 @@ TSampleLoad LoadSampleData(const std::string& appDir, IProgress* progress, const
     for (const auto& step : steps) {
         pr.SetLabel(std::string("正在导入示例数据：") + step.Name + "，请稍等 ...");
         pr.SetPos(0);
-        const TImportResult r = step.Run(load);
+        TImportResult r;
+        try {
+            r = step.Run(load);
+        } catch (const DbFault& e) {  // a damaged page met while reading what is stored
+            r.Failed = true;
+            r.Message = e.what();
+        }
         if (load.Failed) return load;
         load.Kinds.push_back({step.Key, step.Name, step.Unit, r.Count});
         load.Count += r.Count;
@@ -162,18 +170,27 @@ TSampleLoad LoadSampleData(const std::string& appDir, IProgress* progress, const
         if (pr.IsCancelled() || r.Failed) {
             load.Failed = true;
             load.Cancelled = pr.IsCancelled();
-            const std::string why = load.Cancelled ? std::string("用户取消了操作")
-                                                   : "对不起，" + std::string(step.Name) + "导入失败（" + r.Message + "）";
-            load.Message = why + "，示例数据只导入了一部分（本次添加 " + std::to_string(load.Count) +
-                           " 条记录），再次导入示例数据即可补全。";
+            if (load.Cancelled)
+                load.Message = "用户取消了操作，" +
+                               std::string(load.Count == 0 ? "没有导入任何示例数据"
+                                                           : "示例数据只导入了一部分（" + Added(load) + "）") +
+                               "，再次导入示例数据即可补全。";
+            else
+                load.Message = r.Message + "\r\n示例数据的" + step.Name + "没有导入" +
+                               (load.Count == 0 ? std::string() : "，此前的部分已经导入（" + Added(load) + "）") +
+                               "；排除上述问题后再次导入示例数据即可补全。";
             return load;
         }
     }
     // Match outcomes, odds statistics and tip hit counts of what is new.
-    if (TLotIssue::ReStatNull(&pr) < 0) {
-        load.Failed = load.Cancelled = true;
-        load.Message = "用户取消了操作，示例数据已导入（本次添加 " + std::to_string(load.Count) +
-                       " 条记录），但历史统计没有完成，再次导入示例数据即可补全。";
+    if (const int n = TLotIssue::ReStatNull(&pr); n < 0) {
+        load.Failed = true;
+        load.Cancelled = n == -1;
+        const std::string stored = "示例数据已导入（" + Added(load) + "），但历史统计没有完成";
+        if (load.Cancelled)
+            load.Message = "用户取消了操作，" + stored + "，再次导入示例数据即可补全。";
+        else
+            load.Message = dmLottery.LastSqlError() + "\r\n" + stored + "；排除上述问题后再次导入示例数据即可补全。";
         return load;
     }
     load.Message = load.Count == 0 ? "示例数据已经导入，未添加任何记录。"

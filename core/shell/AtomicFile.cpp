@@ -30,6 +30,8 @@ constexpr size_t kJournalMaxFolders = 200;
 constexpr time_t kStaleSeconds = 10;
 
 thread_local TFileCommitBatch* gBatch = nullptr;
+// Why the last WriteFileAtomic of this thread failed.
+thread_local std::string gLastWriteFailure;
 
 bool WriteAll(int fd, std::string_view bytes) {
     const char* p = bytes.data();
@@ -183,6 +185,7 @@ bool WriteInPlace(const std::string& path, std::string_view bytes, std::string& 
 
 bool Fail(std::string* error, const std::string& why) {
     if (error) *error = why;
+    gLastWriteFailure = why;
     return false;
 }
 
@@ -204,8 +207,16 @@ std::string CreateUniqueFile(const std::string& folder, std::string_view prefix,
     return path;
 }
 
+const std::string& LastWriteFailure() { return gLastWriteFailure; }
+
+std::string WriteFailureText(const std::string& path) {
+    const std::string& why = gLastWriteFailure;
+    return "对不起，无法写入文件：" + path + (why.empty() ? std::string() : "（" + why + "）");
+}
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     if (error) error->clear();
+    gLastWriteFailure.clear();
     if (path.empty()) return Fail(error, "没有文件名");
     std::string folder = FolderOf(path), name = path.substr(folder.size());
     if (name.empty()) return Fail(error, "没有文件名");

@@ -27,6 +27,11 @@ namespace qzd {
 // given, then says why in a short text.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
 
+// Why the last WriteFileAtomic of the calling thread failed ("" after a success), and the
+// message that names the file and that reason.
+const std::string& LastWriteFailure();
+std::string WriteFailureText(const std::string& path);
+
 // Creates a new empty file folder + prefix + six random characters + suffix that did not exist
 // before (exclusive create, links never followed), with the given permission bits less the umask.
 // Answers its path, or "" when no such file could be made.

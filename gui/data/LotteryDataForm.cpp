@@ -1,5 +1,6 @@
 #include "data/LotteryDataForm.h"
 
+#include <QApplication>
 #include <QDate>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -189,12 +190,15 @@ QWidget* TfrmLotteryData::BuildKjRecordPage() {
     btnImport = Button(QStringLiteral("导 入"), "btnImport");
     btnExport = Button(QStringLiteral("导出"), "btnExport");
     btnClear = Button(QStringLiteral("清 空"), "btnClear");
+    btnCheck = Button(QStringLiteral("完整性检查"), "btnCheck");
+    btnCheck->setToolTip(QStringLiteral("逐页读出并检查数据库文件，查出损坏的页面"));
     buttons->addWidget(btnAdd, 0, 0);
     buttons->addWidget(btnSave, 0, 1);
     buttons->addWidget(btnDelete, 1, 0);
     buttons->addWidget(btnClear, 1, 1);
     buttons->addWidget(btnImport, 2, 0);
     buttons->addWidget(btnExport, 2, 1);
+    buttons->addWidget(btnCheck, 3, 0, 1, 2);
     ed->addLayout(buttons, r++, 0, 1, 2);
     ed->setRowStretch(r, 1);
     auto* side = new QWidget;
@@ -212,6 +216,7 @@ QWidget* TfrmLotteryData::BuildKjRecordPage() {
     connect(btnDelete, &QPushButton::clicked, this, [this] { DeleteKjRecord(); });
     connect(btnImport, &QPushButton::clicked, this, [this] { ImportKjRecords(); });
     connect(btnClear, &QPushButton::clicked, this, [this] { ClearAll(); });
+    connect(btnCheck, &QPushButton::clicked, this, [this] { CheckIntegrity(); });
     connect(grdKjRecord, &QTableWidget::cellDoubleClicked, this, [this] {
         if (btnOK->isVisible()) accept();
     });
@@ -492,6 +497,17 @@ bool TfrmLotteryData::ClearAll() {
     RefreshKjRecords();
     RefreshIssueLists();
     return ok;
+}
+
+bool TfrmLotteryData::CheckIntegrity() {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const TdmAdoBase::TIntegrity r = dmLottery.CheckIntegrity();
+    QApplication::restoreOverrideCursor();
+    if (r.Ok)
+        ShowMsg(Q(r.Message), this);
+    else
+        ShowWarn(Q(r.Message), this);
+    return r.Ok;
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -75,6 +75,8 @@ public:
     void ImportKjRecords();
     void ExportKjRecords(bool codesOnly);
     bool ClearAll();
+    // 完整性检查: the engine's check of every page of the database file, told in a message box.
+    bool CheckIntegrity();
 
     // --- fixtures ----------------------------------------------------------------------------
     void PlayerIssueChanged();
@@ -114,7 +116,7 @@ public:
     QLineEdit *edtResult = nullptr, *edtSale = nullptr, *edtBonus1 = nullptr, *edtCount1 = nullptr,
               *edtBonus2 = nullptr, *edtCount2 = nullptr;
     QPushButton *btnAdd = nullptr, *btnSave = nullptr, *btnDelete = nullptr, *btnImport = nullptr,
-                *btnExport = nullptr, *btnClear = nullptr;
+                *btnExport = nullptr, *btnClear = nullptr, *btnCheck = nullptr;
     // Fixtures
     QComboBox* cbxPlayerIssue = nullptr;
     QLabel* lblPlayerEnd = nullptr;

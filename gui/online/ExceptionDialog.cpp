@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data/Database.h"
 #include "data/DbIni.h"
 #include "model/LotteryGlobals.h"
 #include "net/ExceptionReport.h"
@@ -62,6 +63,9 @@ TExceptionApp::~TExceptionApp() { UnInitializeHandler(); }
 bool TExceptionApp::notify(QObject* receiver, QEvent* event) {
     try {
         return QApplication::notify(receiver, event);
+    } catch (const DbFault& e) {  // a damaged or failing database file: the user's words, no trace
+        ShowWarn(Q(e.what()), QApplication::activeWindow());
+        return false;
     } catch (...) {
         HandleCurrentException();
         return false;

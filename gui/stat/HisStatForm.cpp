@@ -124,7 +124,10 @@ const TMenuRegistrar regRecompute("历史数据统计", [](TfrmMain& main) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const int n = TLotIssue::ReStatAll();
     QApplication::restoreOverrideCursor();
-    if (n >= 0) ShowMsg(QStringLiteral("恭喜，本次历史数据统计完毕！"), &main);
+    if (n >= 0)
+        ShowMsg(QStringLiteral("恭喜，本次历史数据统计完毕！"), &main);
+    else if (n == kRunNotSaved)
+        ShowWarn(Q(dmLottery.LastSqlError()), &main);
 });
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <QApplication>
 #include <QTimer>
 #include <QtTest>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "../DbDamage.h"
 #include "GuiTestHelp.h"
 #include "data/DataMaint.h"
 #include "data/Database.h"
@@ -339,6 +341,23 @@ private slots:
         w.ClearTips();
         QCOMPARE(w.Chip(), QString());
         QVERIFY(!w.btnOK->isEnabled());
+    }
+
+    // 完整性检查 on the sound file, then on a copy with one flipped byte.
+    void integrityCheck() {
+        TfrmLotteryData w;
+        QVERIFY(w.btnCheck != nullptr);
+        QVERIFY(w.CheckIntegrity());
+        QVERIFY(env->Last().startsWith(QStringLiteral("恭喜，数据库文件完好")));
+        const std::string sound = qzd::dmLottery.FileName();
+        const std::string copy = sound + ".damaged";
+        std::filesystem::copy_file(sound, copy, std::filesystem::copy_options::overwrite_existing);
+        QVERIFY(qzd::test::DamageRootPage(copy, "FT_MatchInfo") > 1);
+        QVERIFY(qzd::dmLottery.Open(copy, qzd::DefaultDbPassword()));
+        QVERIFY(!w.CheckIntegrity());
+        QVERIFY(env->Last().startsWith(QStringLiteral("对不起，数据库文件已损坏：") + Q(copy)));
+        QVERIFY(qzd::dmLottery.Open(sound, qzd::DefaultDbPassword()));
+        std::filesystem::remove(copy);
     }
 
     // Last: 清 空 after the question empties every page.
