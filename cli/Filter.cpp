@@ -167,7 +167,7 @@ void RunFilterCommand(const Args& a, Context& ctx) {
     for (int i = 0; i < fac.GetCount(); ++i) list.push_back({{"name", fac.Get(i)->Name}, {"failed", fac.Get(i)->FailCount}});
     j["filters"] = list;
     out.Line(ForTerminal(r.Message));
-    ReportSkipped(out, SkippedFilters(fac));
+    ReportSkipped(out, fac);
 }
 
 class FilterCommand : public Command {

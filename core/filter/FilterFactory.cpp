@@ -126,10 +126,14 @@ void TFilterFactoryBase::GetTotalCanErr(bool& on, int& low, int& high) const {
     high = totalHigh_;
 }
 
+std::string FltPrepareQuestion(const TFilter& f) {
+    return f.PrepareError.empty() ? f.Name + kFltPrepareQuestion : f.Name + " " + f.PrepareError + kFltIgnoreQuestion;
+}
+
 bool TFilterFactoryBase::Prepare(const QuestionFunc& ask) {
     for (auto& f : filters_) {
         if (f->Prepare()) continue;
-        if (!ask || !ask(f->Name + kFltPrepareQuestion)) return false;
+        if (!ask || !ask(FltPrepareQuestion(*f))) return false;
     }
     return true;
 }
