@@ -1,5 +1,7 @@
 #include "Context.h"
 
+#include <charconv>
+
 #include "model/LotteryDef.h"
 #include "shell/AppPaths.h"
 #include "shell/AtomicFile.h"
@@ -62,6 +64,16 @@ void CheckPositionMask(const std::string& option, const std::string& mask) {
         throw UsageError(option + " wants " + std::to_string(kPosCount) +
                          " characters, Y (chosen) or n (not chosen) per position, e.g. YYnnnnnn; got \"" +
                          Quote(mask) + "\"");
+}
+
+int64_t ParseNumberArg(const std::string& option, const std::string& value, int64_t low, int64_t high) {
+    int64_t v = 0;
+    const char* end = value.data() + value.size();
+    const auto r = std::from_chars(value.data(), end, v);
+    if (value.empty() || r.ec != std::errc() || r.ptr != end || v < low || v > high)
+        throw UsageError(option + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+                         "; got \"" + Quote(value) + "\"");
+    return v;
 }
 
 }  // namespace qzd::cli

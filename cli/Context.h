@@ -1,6 +1,7 @@
 #pragma once
 // The shared setup of every command: the global options, the application folder and what lives in
 // it (cover tables, settings file), the answers to the engine's questions, progress and cancel.
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -90,5 +91,8 @@ bool IsLineCodes(const std::string& codes);
 bool IsPositionMask(const std::string& mask);
 // Refuses (UsageError) a mask that IsPositionMask rejects, naming the option and quoting the value.
 void CheckPositionMask(const std::string& option, const std::string& mask);
+// A whole number given for option (an option or argument name): UsageError naming the option and
+// quoting the value when it is not one or lies outside low..high (never a conversion exception).
+int64_t ParseNumberArg(const std::string& option, const std::string& value, int64_t low, int64_t high);
 
 }  // namespace qzd::cli

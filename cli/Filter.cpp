@@ -170,7 +170,7 @@ void RunFilterCommand(const Args& a, Context& ctx) {
         list.push_back({{"name", fac.Get(i)->Name}, {"failed", fac.Get(i)->FailCount}, {"unanswered", fac.Get(i)->NoAnswerCount}});
     j["filters"] = list;
     out.Line(ForTerminal(r.Message));
-    ReportSkipped(out, SkippedFilters(fac));
+    ReportSkipped(out, fac);
 }
 
 class FilterCommand : public Command {

@@ -37,9 +37,13 @@ std::vector<std::string> SkippedFilters(const TFilterFactoryBase& filters) {
     return names;
 }
 
-void ReportSkipped(Output& out, const std::vector<std::string>& skipped) {
-    out.Json()["skipped"] = skipped;
-    for (const auto& name : skipped) out.Line("skipped: " + Quote(name));
+void ReportSkipped(Output& out, const TFilterFactoryBase& filters) {
+    out.Json()["skipped"] = SkippedFilters(filters);
+    for (int i = 0; i < filters.GetCount(); ++i) {
+        const TFilter& f = *filters.Get(i);
+        if (f.Prepared) continue;
+        out.Line("skipped: " + Quote(f.Name) + (f.PrepareError.empty() ? "" : " (" + Quote(f.PrepareError) + ")"));
+    }
 }
 
 }  // namespace qzd::cli

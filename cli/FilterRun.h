@@ -23,7 +23,8 @@ std::vector<std::string> SkippedFilters(const TFilterFactoryBase& filters);
 // --media-batch F1.jsm,F2.jsm,…: the files of a batch media run.
 std::vector<std::string> SplitMediaBatchFiles(const std::string& text);
 
-// JSON key `skipped` (the list, possibly empty) and one text line per skipped filter.
-void ReportSkipped(Output& out, const std::vector<std::string>& skipped);
+// JSON key `skipped` (the names, possibly none) and one text line per skipped filter, with the
+// reason its preparation gave when it named one.
+void ReportSkipped(Output& out, const TFilterFactoryBase& filters);
 
 }  // namespace qzd::cli

@@ -34,7 +34,7 @@ public:
     void Run(Context& ctx) override {
         TArrWinMod mods = LoadCurQueryMod();
         const auto [high, low] = LevelIndexes(mods);
-        std::array<int64_t, 3> prizes{};
+        std::array<TMoney, 3> prizes{};
         if (!issue_.empty()) FromIssue(ctx, prizes);
         if (!prizes_.empty()) prizes = ParsePrizes();
         if (draw_.empty()) throw UsageError("give the draw with --draw CODES (or an issue with a draw result)");
@@ -48,6 +48,7 @@ public:
         const TWinQueryResult r =
             DoQuery(stream.Records(), static_cast<size_t>(stream.RecordCount), query, mods, ctx.Progress());
         ctx.ThrowIfCancelled();
+        if (r.Overflow) throw Failure(r.Text);
         Report(ctx.Out(), r, mods);
         Save(r, mods);
     }
@@ -61,8 +62,8 @@ private:
         return {high, low};
     }
 
-    std::array<int64_t, 3> ParsePrizes() const {
-        std::array<int64_t, 3> p{};
+    std::array<TMoney, 3> ParsePrizes() const {
+        std::array<TMoney, 3> p{};
         std::stringstream in(prizes_);
         std::string part;
         int n = 0;
@@ -75,7 +76,7 @@ private:
         return p;
     }
 
-    void FromIssue(Context& ctx, std::array<int64_t, 3>& prizes) {
+    void FromIssue(Context& ctx, std::array<TMoney, 3>& prizes) {
         const IssueSession session(ctx, issue_);
         TLotIssueInfo info;
         TLotIssueOne::GetLotIssueInfo(issue_, info);

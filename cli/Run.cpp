@@ -79,7 +79,7 @@ public:
         out.Line("after: " + std::to_string(after));
         if (!message.empty()) out.Line("message: " + message);
         if (!session.Issue().empty()) out.Line("issue: " + session.Issue());
-        ReportSkipped(out, SkippedFilters(filters));
+        ReportSkipped(out, filters);
     }
 
 private:

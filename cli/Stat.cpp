@@ -3,6 +3,7 @@
 // table ID such as 2005), an indicator name (charted as kind 501) or a filter name with --param as
 // its statistics setting (as the filter assistant asks).
 // qzd-cli stat recompute [--null]: recomputes the derived history values.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,6 +40,8 @@ public:
 
 protected:
     void CheckUsage() override {
+        // An item ID is read once here: a number beyond the ID range is a usage error.
+        if (IsNumber(item_)) itemId_ = static_cast<int>(ParseNumberArg("ITEM", item_, 0, INT32_MAX));
         if (!from_.empty()) CheckIssue(from_);
         if (!to_.empty()) CheckIssue(to_);
     }
@@ -50,12 +53,12 @@ protected:
         out.Json()["item"] = item_;
         out.Json()["from"] = from_;
         out.Json()["to"] = to_;
-        if (IsNumber(item_) && std::stol(item_) < kChartItemBase) return Table(ctx, std::stoi(item_));
+        if (itemId_ >= 0 && itemId_ < kChartItemBase) return Table(ctx, itemId_);
         std::string name = item_;
         std::string param = param_;
-        if (IsNumber(item_)) {
+        if (itemId_ >= 0) {
             // A chart ID: its kind's filter name carries the parameter.
-            name = TLotFunc::GetFltNameById(std::stoi(item_) - kChartItemBase);
+            name = TLotFunc::GetFltNameById(itemId_ - kChartItemBase);
             if (name.empty()) throw Failure("对不起，没有这个统计项目：" + Quote(item_));
         }
         const TStatView view = view_ == "table" ? TStatView::Table : view_ == "histogram" ? TStatView::Histogram : TStatView::Trend;
@@ -113,6 +116,7 @@ private:
     }
 
     std::string item_, from_, to_, param_, view_ = "trend";
+    int itemId_ = -1;  // ITEM as an ID; -1 for a name
     bool null_ = false;
 };
 

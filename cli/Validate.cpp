@@ -45,7 +45,7 @@ public:
         if (!draw_.empty()) ValidateDraw(ctx, fac);
         else if (!issues_.empty()) ValidateIssues(ctx, fac);
         else ValidateFile(ctx, fac);
-        ReportSkipped(ctx.Out(), SkippedFilters(fac));
+        ReportSkipped(ctx.Out(), fac);
     }
 
 private:

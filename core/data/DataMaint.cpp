@@ -1,7 +1,6 @@
 #include "data/DataMaint.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
 
 #include "chip/AChipFunc.h"
@@ -12,6 +11,7 @@
 #include "model/LotteryDef.h"
 #include "shell/AtomicFile.h"
 #include "shell/Encoding.h"
+#include "shell/Money.h"
 #include "shell/TextFile.h"
 
 namespace qzd {
@@ -45,18 +45,14 @@ TMaintResult Outcome(const std::string& why, const std::string& msg = "", int co
     return why.empty() ? Done(msg, count) : Fail(why);
 }
 
-// A number cell: an optional sign and digits that fit 32 bits.
+// A number cell (sale, prize or count): empty reads as 0, else the draw record's rule for its
+// number fields (ParseMoney), so that what the import stores the editor shows and stores back.
 bool ReadInt(const std::string& cell, int64_t& value) {
-    const std::string t = Trim(cell);
-    if (t.empty()) {
+    if (TrimView(cell).empty()) {
         value = 0;
         return true;
     }
-    const char* b = t.data();
-    const char* e = b + t.size();
-    if (*b == '+') ++b;
-    const auto r = std::from_chars(b, e, value);
-    return r.ec == std::errc() && r.ptr == e && value >= INT32_MIN && value <= INT32_MAX;
+    return ParseMoney(cell, value);
 }
 
 bool IsResultCodes(const std::string& r) {
@@ -109,13 +105,13 @@ std::vector<TLotIssueInfo> TDataMaint::GetIssueRows() {
             i.Issue = Trim(r.Str(0));
             i.EndTime = DbDate::ParseDate(r.Str(1));
             i.Result = Trim(r.Str(2));
-            i.Sale = static_cast<int32_t>(r.Int(3));
-            i.Count1 = static_cast<int32_t>(r.Int(4));
-            i.Bonus1 = static_cast<int32_t>(r.Int(5));
-            i.Count2 = static_cast<int32_t>(r.Int(6));
-            i.Bonus2 = static_cast<int32_t>(r.Int(7));
-            i.Count3 = static_cast<int32_t>(r.Int(8));
-            i.Bonus3 = static_cast<int32_t>(r.Int(9));
+            i.Sale = r.Int(3);
+            i.Count1 = r.Int(4);
+            i.Bonus1 = r.Int(5);
+            i.Count2 = r.Int(6);
+            i.Bonus2 = r.Int(7);
+            i.Count3 = r.Int(8);
+            i.Bonus3 = r.Int(9);
             i.Memo = r.Str(10);
             out.push_back(std::move(i));
             return true;

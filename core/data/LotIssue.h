@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/Database.h"
+#include "shell/Money.h"
 #include "shell/Progress.h"
 
 namespace qzd {
@@ -17,9 +18,9 @@ struct TLotIssueInfo {
     double EndTime = 0;  // day number, see DbDate
     std::string Result;
     std::string Result2;
-    int32_t Sale = 0;
-    int32_t Bonus1 = 0, Bonus2 = 0, Bonus3 = 0;
-    int32_t Count1 = 0, Count2 = 0, Count3 = 0;
+    TMoney Sale = 0;
+    TMoney Bonus1 = 0, Bonus2 = 0, Bonus3 = 0;  // prize per winning line
+    int64_t Count1 = 0, Count2 = 0, Count3 = 0;  // winning lines
     std::string Memo;
 };
 

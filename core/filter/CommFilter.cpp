@@ -25,7 +25,7 @@ bool TCommFilterBase::ParseItem(const std::string& line, TCommFltItem& item) {
     if (!TryStrToInt(rest.substr(0, tilde), item.Min)) return false;
     if (tilde == std::string_view::npos) return false;
     if (!TryStrToInt(LeftChars(rest.substr(tilde + 1), 10), item.Max)) return false;
-    return true;
+    return item.Min <= item.Max;  // an empty range would remove every line
 }
 
 bool TCommFilterBase::FPrepare() {

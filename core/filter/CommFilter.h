@@ -6,7 +6,8 @@
 // Tolerance text: the names of the rows that take part in tolerance, each followed by "|".
 // An item outside its range that takes part in tolerance counts 1; one that does not makes the
 // count 999999 at once, so the line goes whatever the total tolerance. An item that names no
-// known indicator or has no readable range fails the preparation.
+// known indicator or has no readable range (its minimum above its maximum included) fails the
+// preparation.
 #include <array>
 #include <string>
 #include <vector>

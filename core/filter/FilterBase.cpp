@@ -60,6 +60,8 @@ bool ParseRange(std::string_view text, int& low, int& high) {
     int lo = 0, hi = 0;
     if (!TryStrToInt(text.substr(0, t), lo)) return false;
     if (!TryStrToInt(LeftChars(text.substr(t + 1), 10), hi)) return false;
+    // A range no value lies in would remove every line: it does not parse.
+    if (lo > hi) return false;
     low = lo;
     high = hi;
     return true;
@@ -94,6 +96,7 @@ int TFilter::FAutoFltRange(std::vector<std::string>&, const TAutoRangeSetting&) 
 bool TFilter::Prepare() {
     CanErr = CanSupErr = false;
     CanErrMin = CanErrMax = CanSupErrMin = CanSupErrMax = 0;
+    PrepareError.clear();
     Prepared = FPrepareFltCon() && FPrepare();
     return Prepared;
 }

@@ -81,6 +81,9 @@ public:
 
     // Set by Prepare; a filter whose preparation failed and was ignored takes no part in a run.
     bool Prepared = false;
+    // Why the last preparation failed when the condition text is not at fault (no history to read
+    // from, say); "" otherwise. The run's question names it.
+    std::string PrepareError;
     // Lines for which Execute answered non-zero in the current run (see TFilterFactoryBase::IsDelete).
     int64_t FailCount = 0;
     // Lines of the current run the filter could not answer (a plug-in's negative count): they
@@ -153,7 +156,7 @@ public:
 // Condition-line prefix "X|rest" (the "|" is the second character): answers the prefix letter
 // (upper case) and the rest, or 0 and the whole line when there is no prefix.
 char SplitLinePrefix(std::string_view line, std::string_view& rest);
-// "low~high" with high read from up to 10 characters after "~".
+// "low~high" with high read from up to 10 characters after "~"; low above high does not parse.
 bool ParseRange(std::string_view text, int& low, int& high);
 std::string RangeText(int low, int high);
 

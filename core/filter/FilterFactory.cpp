@@ -127,6 +127,10 @@ void TFilterFactoryBase::GetTotalCanErr(bool& on, int& low, int& high) const {
     high = totalHigh_;
 }
 
+std::string FltPrepareQuestion(const TFilter& f) {
+    return f.PrepareError.empty() ? f.Name + kFltPrepareQuestion : f.Name + " " + f.PrepareError + kFltIgnoreQuestion;
+}
+
 bool TFilterFactoryBase::Prepare(const QuestionFunc& ask) {
     return Prepare(ask, [](TFilter& f) { return f.Prepare(); });
 }
@@ -136,7 +140,7 @@ bool TFilterFactoryBase::Prepare(const QuestionFunc& ask, const std::function<bo
         if (prepareOne(*f)) continue;
         // Stopped by the user (a long script): no question, the preparation ends.
         if (UserCancelFlag().load()) return false;
-        if (!ask || !ask(f->Name + kFltPrepareQuestion)) return false;
+        if (!ask || !ask(FltPrepareQuestion(*f))) return false;
     }
     return true;
 }

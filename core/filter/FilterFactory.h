@@ -57,6 +57,11 @@ inline constexpr const char* kCommFltName = "常用过滤";
 inline constexpr const char* kAdvCanErrKey = "高级过滤";
 inline constexpr const char* kTotalCanErrKey = "总容错";
 inline constexpr const char* kFltPrepareQuestion = " 过滤条件设置错误，忽略并继续吗？";
+inline constexpr const char* kFltIgnoreQuestion = "，忽略并继续吗？";
+
+// The question asked for a filter whose preparation failed: its name + kFltPrepareQuestion, or,
+// when the filter named why (TFilter::PrepareError), its name, the reason and kFltIgnoreQuestion.
+std::string FltPrepareQuestion(const TFilter& f);
 
 class TFilterFactoryBase {
 public:
@@ -83,9 +88,9 @@ public:
     int TotalCanErrMin() const { return totalLow_; }
     int TotalCanErrMax() const { return totalHigh_; }
 
-    // Prepares every filter in order. A filter that fails asks its name + " 过滤条件设置错误，忽略并继续吗？";
-    // no stops (false), yes ignores that filter and goes on. Without ask a failure stops, and so
-    // does one while the user's cancel flag is set, without the question.
+    // Prepares every filter in order. A filter that fails asks FltPrepareQuestion; no stops
+    // (false), yes ignores that filter and goes on. Without ask a failure stops, and so does one
+    // while the user's cancel flag is set, without the question.
     bool Prepare(const QuestionFunc& ask);
     // The same with each filter prepared by prepareOne (which calls its Prepare where it should
     // run: the desktop app prepares plug-ins on its worker thread, the other kinds on its own).

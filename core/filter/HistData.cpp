@@ -48,6 +48,12 @@ bool THistData::IssueExists(const std::string& issue) {
     return dmLottery.GetFirstValInt("SELECT COUNT(*) FROM FL_Issue WHERE LotIssue = ?", 0, {issue}) > 0;
 }
 
+std::string THistData::NoHistoryText(const std::string& issue) {
+    if (!HaveDatabase()) return "没有历史开奖数据（没有打开数据库）";
+    if (issue.empty()) return "没有历史开奖数据";
+    return "没有历史开奖数据（第 " + issue + " 期之前没有开奖结果）";
+}
+
 bool THistData::ReadCompound(std::string_view text, TBinChipF& rec) {
     if (TAdvFilterFunc::ParseCompound(text, rec)) return true;
     std::string t = Trim(text);

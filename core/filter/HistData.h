@@ -59,6 +59,9 @@ public:
     static std::vector<TMediaTip> TipsOf(const std::string& issue);
     // Whether the issue has a row in the database.
     static bool IssueExists(const std::string& issue);
+    // Why a kind that reads the draws cannot prepare when there are none (no database, an empty
+    // one, or nothing drawn before issue): the reason its preparation gives.
+    static std::string NoHistoryText(const std::string& issue);
 
     // A compound text as the history kinds read it: any form the bet-text checks accept, or one
     // with "#" (an empty position, which never matches: a short draw padded by an import).

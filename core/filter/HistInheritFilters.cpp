@@ -113,7 +113,6 @@ std::string THisItemFilter::MakeLine(int generation, std::string_view indicator)
 
 bool THisItemFilter::FPrepare() {
     FItems.clear();
-    FMessage.clear();
     if (!TSupFilter::FPrepare()) return false;
     std::vector<TItem> items;
     for (const auto& raw : FltLines) {
@@ -128,14 +127,19 @@ bool THisItemFilter::FPrepare() {
         items.push_back(std::move(it));
     }
     if (items.empty()) return false;
-    const auto issues = IssuesBeforeNearestFirst(THistData::CurrentIssue());
+    const std::string current = THistData::CurrentIssue();
+    const auto issues = IssuesBeforeNearestFirst(current);
+    if (issues.empty()) {
+        PrepareError = THistData::NoHistoryText(current);
+        return false;
+    }
     for (auto& it : items) {
         const bool known = it.Generation < static_cast<int>(issues.size());
         const std::string result = known ? Trim(issues[it.Generation].Result) : std::string();
         bool whole = result.size() >= static_cast<size_t>(kPosCount);
         for (int i = 0; whole && i < kPosCount; ++i) whole = CharToValue(result[i]) >= 0;
         if (!whole) {
-            FMessage = kMsgIncomplete;
+            PrepareError = kIncompleteReason;
             return false;
         }
         TBinChipD d{};

@@ -50,6 +50,8 @@ class THisItemFilter : public TSupFilter {
 public:
     static constexpr const char* kName = "历史指标排除过滤";
     static constexpr const char* kMsgIncomplete = "对不起，历史开奖结果不完整，请检查！";
+    // The same as the reason a failed preparation gives.
+    static constexpr const char* kIncompleteReason = "历史开奖结果不完整";
     struct TItem {
         std::string Line;
         int Generation = 0;
@@ -66,12 +68,9 @@ public:
     void FDebug(std::string_view line, bool showAll, TDebugResult& rec) override;
 
     static std::string MakeLine(int generation, std::string_view indicator);
-    // Why the last preparation failed ("" when it did not, or for a malformed line).
-    const std::string& PrepareMessage() const { return FMessage; }
 
 private:
     std::vector<TItem> FItems;
-    std::string FMessage;
 };
 
 // The issues before issue with their results (untrimmed; "" for undrawn), nearest first: the

@@ -78,13 +78,18 @@ bool TKjRecFilter::FPrepare() {
     if (!TSupFilter::FPrepare()) return false;
     FDistances = 0;
     for (const auto& l : FltLines) FDistances |= ParseDistances(l);
-    if (!THistData::HaveDatabase()) return false;
-    FDraws = THistData::DrawsBefore(THistData::CurrentIssue());
+    const std::string issue = THistData::CurrentIssue();
+    FDraws = THistData::DrawsBefore(issue);
+    // Without a draw to compare with the kind would keep every line in silence.
+    if (FDraws.empty()) {
+        PrepareError = THistData::NoHistoryText(issue);
+        return false;
+    }
     FBits.reserve(FDraws.size());
     for (const auto& d : FDraws) FBits.push_back(THistData::DrawBits(d.Result));
-    // No draw or no distance asked for: every line passes (an empty table reads as zero), and
-    // the count over the whole line space is not worth making.
-    if (FBits.empty() || FDistances == 0) return true;
+    // No distance asked for: every line passes (an empty table reads as zero), and the count over
+    // the whole line space is not worth making.
+    if (FDistances == 0) return true;
     const auto counts = DistanceCounts(FBits);
     FFails.assign(kLineCount, 0);
     for (int id = 0; id < kLineCount; ++id) {

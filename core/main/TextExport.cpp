@@ -29,20 +29,21 @@ bool WriteSplitTextFiles(const TChipStream& stream, const std::string& baseName,
                          std::vector<std::string>& files, std::string* error) {
     files.clear();
     perFile = std::max(perFile, 1);
-    const int count = stream.RecordCount;
+    const int64_t count = stream.RecordCount;
     TFileCommitBatch batch;
     std::string text;
     char buf[kMaxBracketTextLen];
-    const int fileCount = count == 0 ? 1 : (count + perFile - 1) / perFile;  // an empty set still gives one file
-    for (int n = 1; n <= fileCount; ++n) {
+    // Counted without adding perFile to count, which overflows for a count near the int range.
+    const int64_t fileCount = count == 0 ? 1 : count / perFile + (count % perFile != 0);  // an empty set still gives one file
+    for (int64_t n = 1; n <= fileCount; ++n) {
         text.clear();
-        const int first = (n - 1) * perFile;
-        const int last = std::min(count, first + perFile);
-        for (int i = first; i < last; ++i) {
+        const int64_t first = (n - 1) * perFile;
+        const int64_t last = std::min(count, first + perFile);
+        for (int64_t i = first; i < last; ++i) {
             text.append(buf, ChipText::WriteBracket(stream.Records()[i], buf));
             text += "\r\n";
         }
-        const std::string name = SplitFileName(baseName, n);
+        const std::string name = SplitFileName(baseName, static_cast<int>(n));
         if (!WriteFileAtomic(name, text, error)) {
             files.clear();
             return false;

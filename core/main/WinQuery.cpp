@@ -24,7 +24,7 @@ TArrWinMod LoadCurQueryMod() {
     return mods;
 }
 
-void SetWinLevelStr(TArrWinMod& mods, int highIndex, int lowIndex, const std::array<int64_t, 3>& prizes) {
+void SetWinLevelStr(TArrWinMod& mods, int highIndex, int lowIndex, const std::array<TMoney, 3>& prizes) {
     for (int i = 0; i < static_cast<int>(mods.size()); ++i) {
         TWinMod& m = mods[i];
         m.Selected = i >= highIndex && i <= lowIndex;
@@ -55,19 +55,25 @@ std::string ParseQueryLine(std::string_view text, TBinChipF& line) {
     return ok ? "" : std::string(kMsgQueryLineBad) + QuoteForMessage(text);
 }
 
-std::string WinResultText(const TArrWinMod& mods, int64_t& total) {
+bool WinResultText(const TArrWinMod& mods, std::string& text, TMoney& total) {
     total = 0;
     std::string lines;
     bool any = false;
+    TMoney sum = 0;
     for (const auto& m : mods) {
         if (!m.Selected) continue;
         any = true;
-        const int64_t money = m.Count * m.Prize;
-        total += money;
+        TMoney money = 0;
+        if (!MoneyMul(m.Count, m.Prize, money) || !MoneyAdd(sum, money, sum)) {
+            text = kMsgMoneyOverflow;
+            return false;
+        }
         lines += m.Name + "  " + std::to_string(m.Count) + " 个，共 " + std::to_string(money) + " 元 \r\n";
     }
-    if (!any) return kMsgQueryNothing;
-    return "本次查询结果如下：\r\n\r\n" + lines + "\r\n奖金合计：" + std::to_string(total) + " 元 ";
+    total = sum;
+    text = any ? "本次查询结果如下：\r\n\r\n" + lines + "\r\n奖金合计：" + std::to_string(total) + " 元 "
+               : std::string(kMsgQueryNothing);
+    return true;
 }
 
 TWinQueryResult DoQuery(const TBinChipF* recs, size_t count, const TBinChipF& query, TArrWinMod& mods,
@@ -125,7 +131,7 @@ TWinQueryResult DoQuery(const TBinChipF* recs, size_t count, const TBinChipF& qu
     for (size_t m = 0; m < mods.size(); ++m) start[m + 1] += start[m];
     r.Found.resize(found.size());
     for (const auto& b : found) r.Found[start[static_cast<size_t>(b.ModIndex)]++] = b;
-    r.Text = WinResultText(mods, r.Total);
+    r.Overflow = !WinResultText(mods, r.Text, r.Total);
     return r;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/LotteryDef.h"
+#include "shell/Money.h"
 #include "shell/Progress.h"
 
 namespace qzd {
@@ -29,7 +30,7 @@ struct TWinMod {
     int Hits = 0;           // 8..0
     std::string HitsText;   // the hits as text, shown in the range boxes
     std::string Text2;      // always empty
-    int64_t Prize = 0;      // yuan for one line at this level
+    TMoney Prize = 0;       // yuan for one line at this level
     bool Selected = false;  // inside the chosen range
     int64_t Count = 0;      // lines found at this level by the last query
 };
@@ -40,7 +41,7 @@ TArrWinMod LoadCurQueryMod();
 // Marks the levels whose index lies between highIndex and lowIndex (inclusive; none when
 // highIndex > lowIndex), clears the counts and sets the prizes: levels 1..3 get prizes[0..2],
 // the others 0.
-void SetWinLevelStr(TArrWinMod& mods, int highIndex, int lowIndex, const std::array<int64_t, 3>& prizes);
+void SetWinLevelStr(TArrWinMod& mods, int highIndex, int lowIndex, const std::array<TMoney, 3>& prizes);
 // Table index of a hits text ("8" -> 0 ... "0" -> 8); -1 when unknown.
 int WinModIndexOfHits(const TArrWinMod& mods, std::string_view hitsText);
 
@@ -55,9 +56,10 @@ using TArrBonus = std::vector<TBonus>;
 
 struct TWinQueryResult {
     TArrBonus Found;      // by level, then by serial number
-    std::string Text;     // the result text
-    int64_t Total = 0;    // prize money of all found lines
+    std::string Text;     // the result text (kMsgMoneyOverflow when Overflow)
+    TMoney Total = 0;     // prize money of all found lines
     bool Cancelled = false;
+    bool Overflow = false;  // a level's count x prize or the total would not fit: no money is shown
 };
 
 // The query line from its text: exactly eight of '0'..'3', '#' (no code), '*' (every code).
@@ -68,7 +70,9 @@ std::string ParseQueryLine(std::string_view text, TBinChipF& line);
 // been prepared by SetWinLevelStr). An empty recs gives no result and Text = kMsgQueryNoResult.
 TWinQueryResult DoQuery(const TBinChipF* recs, size_t count, const TBinChipF& query, TArrWinMod& mods,
                         IProgress& progress = NullProgress());
-std::string WinResultText(const TArrWinMod& mods, int64_t& total);
+// The result text and the total; false (text kMsgMoneyOverflow, total 0) when a level's count x
+// prize or the sum of them would not fit.
+bool WinResultText(const TArrWinMod& mods, std::string& text, TMoney& total);
 
 // The export texts: the CSV-like findings and the found single lines.
 std::vector<std::string> QueryResultLines(const TArrBonus& found, const TArrWinMod& mods);

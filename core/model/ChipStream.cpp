@@ -630,9 +630,14 @@ void TChipStream::SetSinglesAndCompounds(const TStrArrayChip& singles, const TSt
 
 namespace {
 // A text result file read whole (only a regular file, at most kMaxTextResultBytes) and decoded.
+// A NUL byte is never part of a text file: such a file is refused rather than read as no records.
 bool ReadResultText(const std::string& name, std::string& text, std::string& err) {
     std::string bytes;
     if (!ReadRegularFile(name, kMaxTextResultBytes, bytes, err)) return false;
+    if (bytes.find('\0') != std::string::npos) {
+        err = kMsgResultNotText;
+        return false;
+    }
     text = DecodeText(bytes);
     return true;
 }

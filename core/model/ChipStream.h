@@ -33,6 +33,7 @@ constexpr int kChipRecordSize = 8;
 inline constexpr const char* kMsgChipIdRange = "投注结果序号超过上限或下限！";
 inline constexpr const char* kMsgResultEmpty = "对不起，投注结果为空，请先进行投注操作！";
 inline constexpr const char* kMsgOpenResultFailed = "对不起，打开文件失败！\r\n文件格式错误或文件已损坏！";
+inline constexpr const char* kMsgResultNotText = "文件不是文本文件（含有空字节），无法作为投注结果读取。";
 inline constexpr const char* kMsgCombining = "正在将投注结果合成复式，请稍等 ...";
 inline constexpr const char* kMsgUncombining = "进行分解复式";
 inline constexpr const char* kMsgUncombiningTexts = "正在进行复式分解，请稍等 ...";

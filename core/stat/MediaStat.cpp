@@ -34,7 +34,7 @@ TMediaHistory MediaHistory(const std::string& media, const std::string& low, con
     TMediaHistory h;
     h.Table.Columns = {"期号", "开奖结果", "一等奖金", "推荐复式", "复式注数", "命中场次"};
     h.Table.FirstValueColumn = 4;
-    int64_t prizeMin = 5000000, prizeMax = 0;
+    TMoney prizeMin = 5000000, prizeMax = 0;
     dmLottery.ForEach(std::string("SELECT a.LotIssue, a.Result, a.Bonus1, b.Commend, b.FsCount, b.MatchNum FROM FL_Issue AS a, "
                                   "FL_MediaCommend AS b WHERE a.LotIssue = b.LotIssue AND b.MatchNum > 0 AND b.MediaName = ? "
                                   "AND a.LotIssue >= ? AND a.LotIssue <= ? ORDER BY ") +
@@ -73,7 +73,7 @@ TStatTable MediaSummary(const TMediaSummaryOptions& o) {
     }
     if (o.ByPrize) {
         sql += " AND b.Bonus1 >= ? AND b.Bonus1 <= ?";
-        params.insert(params.end(), {static_cast<int64_t>(o.PrizeLow), static_cast<int64_t>(o.PrizeHigh)});
+        params.insert(params.end(), {o.PrizeLow, o.PrizeHigh});
     }
     sql += " GROUP BY MediaName";
     std::vector<std::string> having;

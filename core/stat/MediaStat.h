@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/Money.h"
 #include "stat/StatTables.h"
 
 namespace qzd {
@@ -25,7 +26,7 @@ struct TMediaSummaryOptions {
     bool ByIssue = false;
     std::string Low, High;
     bool ByPrize = false;
-    int PrizeLow = 100000, PrizeHigh = 5000000;
+    TMoney PrizeLow = 100000, PrizeHigh = 5000000;
     bool ByTimes = false;
     int TimesLow = 1, TimesHigh = 100;
     bool ByLines = false;

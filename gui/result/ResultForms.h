@@ -183,7 +183,7 @@ public:
 
 private:
     TArrWinMod mods_;
-    std::array<int64_t, 3> prizes_{};
+    std::array<TMoney, 3> prizes_{};
     TWinQueryResult result_;
 };
 

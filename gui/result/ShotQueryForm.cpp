@@ -161,6 +161,13 @@ bool TfrmShotQuery::DoQuery() {
     lvwQuery->clear();
     SetWinLevelStr(mods_, cbxFW2->currentIndex(), cbxFW1->currentIndex(), prizes_);
     result_ = qzd::DoQuery(ResultChips->Records(), static_cast<size_t>(ResultChips->RecordCount), query, mods_);
+    if (result_.Overflow) {
+        const QString why = Q(result_.Text);
+        result_ = {};
+        stpInfo->setText(why);
+        ShowWarn(why, this);
+        return false;
+    }
     lvwQuery->setSortingEnabled(false);
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<int>(result_.Found.size()));

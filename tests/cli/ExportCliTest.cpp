@@ -58,6 +58,22 @@ TEST_F(ExportCli, PlainAndSplitText) {
     EXPECT_EQ(ReadBytes(File("part_00003.txt")), ReadBytes(File("in.txt")).substr(200));  // 10-byte lines
 }
 
+// A count per file at the top of the int range gives one file with every line; a count beyond it
+// is a usage error. Never a success with nothing written.
+TEST_F(ExportCli, HugeSplitCount) {
+    for (const char* n : {"26", "2147483646", "2147483647"}) {
+        const std::string base = File(std::string("huge") + n + ".txt");
+        auto j = Json({"export", "--in", File("in.txt"), "--txt", base, "--split", n});
+        const std::string only = File(std::string("huge") + n + "_00001.txt");
+        EXPECT_EQ(j["files"], nlohmann::json::array({only})) << n;
+        EXPECT_EQ(ReadBytes(only), ReadBytes(File("in.txt"))) << n;
+    }
+    const CliRun r = Run({"export", "--in", File("in.txt"), "--txt", File("h.txt"), "--split", "99999999999"});
+    EXPECT_EQ(r.rc, 2);
+    EXPECT_NE(r.err.find("--split"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(File("h_00001.txt")));
+}
+
 TEST_F(ExportCli, Spreadsheet) {
     auto j = Json({"export", "--in", File("in.txt"), "--xlsx", File("r.xlsx")});
     EXPECT_EQ(j["files"], nlohmann::json::array({File("r.xlsx")}));

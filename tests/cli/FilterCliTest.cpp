@@ -166,6 +166,44 @@ TEST_F(FilterCli, ConditionsThatDoNotParseAskTheQuestion) {
     EXPECT_EQ(unknown.rc, 1);
 }
 
+// A range no value lies in is a condition that does not parse: the run asks instead of removing
+// every line.
+TEST_F(FilterCli, RangeWithMinimumAboveMaximumAsksTheQuestion) {
+    const std::vector<std::string> args{"filter", "--in", File("in.txt"), "-o", File("kept.bin"),
+                                        "--set", "常用过滤=进球和值:6~1"};
+    CliRun ask = Run(args);
+    EXPECT_EQ(ask.rc, 1);
+    EXPECT_NE(ask.err.find("常用过滤 过滤条件设置错误，忽略并继续吗？"), std::string::npos) << ask.err;
+    auto no = args;
+    no.insert(no.begin(), "--no");
+    EXPECT_EQ(Run(no).rc, 1);
+    EXPECT_FALSE(fs::exists(File("kept.bin")));
+    auto yes = args;
+    yes.insert(yes.begin(), {"--yes", "--json"});
+    CliRun y = Run(yes);
+    ASSERT_EQ(y.rc, 0) << y.err;
+    EXPECT_EQ(y.Json()["after"], 256);  // the condition is left out
+    EXPECT_EQ(y.Json()["skipped"], nlohmann::json::array({"常用过滤"}));
+}
+
+// The history kinds on a home without a database and on an empty one say there is no history.
+TEST_F(FilterCli, HistoryFilterWithoutHistorySaysSo) {
+    for (const bool init : {false, true}) {
+        if (init) ASSERT_EQ(Run({"db", "init"}).rc, 0);
+        const std::string reason = init ? "没有历史开奖数据" : "没有历史开奖数据（没有打开数据库）";
+        const std::vector<std::string> args{"filter", "--in", File("in.txt"), "-o", File("kept.bin"),
+                                            "--set", "开奖历史过滤=D0;D1;"};
+        CliRun ask = Run(args);
+        EXPECT_EQ(ask.rc, 1);
+        EXPECT_NE(ask.err.find("开奖历史过滤 " + reason + "，忽略并继续吗？"), std::string::npos) << ask.err;
+        auto yes = args;
+        yes.insert(yes.begin(), "--yes");
+        CliRun y = Run(yes);
+        ASSERT_EQ(y.rc, 0) << y.err;
+        EXPECT_NE(y.out.find("skipped: 开奖历史过滤 (" + reason + ")\n"), std::string::npos) << y.out;
+    }
+}
+
 TEST_F(FilterCli, EmptyOrMissingInput) {
     qzd::WriteTextFile(File("empty.txt"), "", true);
     CliRun e = RunCli({"filter", "--in", File("empty.txt"), "-o", File("k.bin"), "--set", "断点过滤=K|断点数:YYYYYYYY:0~7"});

@@ -131,6 +131,7 @@ TEST_F(ResultCli, PagesOfAThousand) {
 TEST_F(ResultCli, BadFilesAndArguments) {
     WriteBytes(File("short.zsf"), std::string("\x01\0\0\0\x01\0\0\0\x08\0\0\0", 12));
     WriteBytes(File("ok.txt"), Crlf({"00000000"}));
+    WriteBytes(File("nul.zc"), std::string(64, '\0'));
     struct Case {
         std::vector<std::string> args;
         int rc;
@@ -139,6 +140,7 @@ TEST_F(ResultCli, BadFilesAndArguments) {
     const Case cases[] = {
         {{"result", "convert", File("short.zsf"), File("x.txt")}, 1, "文件格式错误或文件已损坏"},
         {{"result", "convert", File("none.zsf"), File("x.txt")}, 1, "文件不存在"},
+        {{"result", "convert", File("nul.zc"), File("x.txt")}, 1, "文件不是文本文件（含有空字节）"},
         {{"result", "convert", File("ok.txt"), File("x.jsm")}, 1, ".jsm"},
         {{"result", "convert", File("ok.txt"), File("no/such/dir/x.zsf")}, 1, "投注结果保存失败"},
         {{"result", "page", File("ok.txt"), "0"}, 2, "page"},

@@ -186,4 +186,29 @@ TEST_F(ResultOpsCli, QueryTakesTheDrawAndPrizesOfAnIssue) {
     EXPECT_EQ(r.rc, 2);
 }
 
+// Prizes of up to ten digits go from the draw-record file through the issue record to the win
+// query and its text exactly (the refusal of money that would overflow: tests/core/main).
+TEST_F(ResultOpsCli, QueryMoneyBeyond32BitsIsExact) {
+    const std::vector<std::string> prizes{"0", "2147483647", "2147483648", "5000000000", "9999999999"};
+    std::string draws = "[足彩进球彩]\r\n";
+    for (size_t i = 0; i < prizes.size(); ++i)
+        draws += "202400" + std::to_string(i + 1) + "  2024-01-0" + std::to_string(i + 1) + "  01230123  " + prizes[i] +
+                 "  2  " + prizes[i] + "  3  " + prizes[i] + "\r\n";
+    WriteBytes(File("draws.txt"), draws);
+    ASSERT_EQ(Run({"db", "import-draws", File("draws.txt")}).rc, 0);
+    Input({"01230123", "01230122", "01230121"});
+    for (size_t i = 0; i < prizes.size(); ++i) {
+        const std::string issue = "202400" + std::to_string(i + 1);
+        auto j = Json({"db", "issue", issue});
+        EXPECT_EQ(j["issue"]["Bonus1"].dump(), prizes[i]);
+        j = Json({"query", "--in", File("in.txt"), "--issue", issue});
+        ASSERT_EQ(j["found"].size(), 3u) << issue;
+        EXPECT_EQ(j["found"][0]["prize"].dump(), prizes[i]);
+        const int64_t p = std::stoll(prizes[i]);
+        EXPECT_EQ(j["total"], 3 * p);  // one first prize, two second prizes
+        EXPECT_NE(j["text"].get<std::string>().find("一等奖  1 个，共 " + prizes[i] + " 元"), std::string::npos);
+        EXPECT_NE(j["text"].get<std::string>().find("奖金合计：" + std::to_string(3 * p) + " 元"), std::string::npos);
+    }
+}
+
 }  // namespace

@@ -60,6 +60,17 @@ TEST_F(StatCli, RecomputeReportsItsCount) {
     EXPECT_TRUE(r.Json().contains("count"));
 }
 
+// An item number beyond the ID range is a usage error that names it, never a conversion failure.
+TEST(StatCliEmpty, HugeItemNumberIsAUsageError) {
+    qzd::test::ScratchDir dir;
+    for (const char* item : {"99999999999999999999", "2147483648"}) {
+        const CliRun r = RunCli({"--home", dir.Path().string(), "stat", item});
+        EXPECT_EQ(r.rc, 2) << item << ": " << r.err;
+        EXPECT_NE(r.err.find("ITEM"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(std::string("\"") + item + "\""), std::string::npos) << r.err;
+    }
+}
+
 TEST(StatCliEmpty, EmptyDatabaseGivesAnEmptySeries) {
     qzd::test::ScratchDir dir;
     ASSERT_EQ(RunCli({"--home", dir.Path().string(), "db", "init"}).rc, 0);

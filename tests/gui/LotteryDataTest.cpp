@@ -153,6 +153,42 @@ private slots:
         FileDialogHook() = nullptr;
     }
 
+    // Sales and prizes of ten digits, as a draw-record file brings them: the grid and the editor
+    // show them as stored, and 保存 writes them back unchanged.
+    void kjRecordMoneyBeyond32Bits() {
+        const QString file = env->Path("big.txt");
+        QVERIFY(qzd::WriteTextFile(file.toStdString(),
+                                   "[足彩进球彩]\r\n2026030  2026-06-01  01230123  9999999999  2  5000000000  3  "
+                                   "2147483648\r\n",
+                                   true));
+        TfrmLotteryData w;
+        w.ShowPage(kPageKjRecord, false);
+        FileDialogHook() = [&](bool, const QString&, const QString&, const QString&) { return file; };
+        w.ImportKjRecords();
+        FileDialogHook() = nullptr;
+        QCOMPARE(env->Last(), QStringLiteral("开奖记录导入完毕，本次共成功导入 1 条记录！"));
+        QCOMPARE(Cell(w.grdKjRecord, 0, 0), QStringLiteral("2026030"));
+        w.grdKjRecord->setCurrentCell(0, 0);
+        w.KjRecordRowChanged();
+        QCOMPARE(Cell(w.grdKjRecord, 0, 3), QStringLiteral("9999999999"));
+        QCOMPARE(Cell(w.grdKjRecord, 0, 5), QStringLiteral("5000000000"));
+        QCOMPARE(Cell(w.grdKjRecord, 0, 7), QStringLiteral("2147483648"));
+        QCOMPARE(w.edtSale->text(), QStringLiteral("9999999999"));
+        QCOMPARE(w.edtBonus1->text(), QStringLiteral("5000000000"));
+        QCOMPARE(w.edtBonus2->text(), QStringLiteral("2147483648"));
+
+        QVERIFY(w.SaveKjRecord());
+        qzd::TLotIssueInfo info;
+        QVERIFY(qzd::TLotIssue::GetLotIssueInfo("2026030", info));
+        QCOMPARE(info.Sale, qzd::TMoney{9999999999});
+        QCOMPARE(info.Bonus1, qzd::TMoney{5000000000});
+        QCOMPARE(info.Bonus2, qzd::TMoney{2147483648});
+        QCOMPARE(Cell(w.grdKjRecord, 0, 5), QStringLiteral("5000000000"));
+
+        QVERIFY(w.DeleteKjRecord());  // the sample as it was for the other pages
+        QCOMPARE(w.grdKjRecord->rowCount(), issueCount);
+    }
+
     void playerPageWithMatchPicker() {
         TfrmLotteryData w;
         w.ShowPage(kPagePlayer, false);

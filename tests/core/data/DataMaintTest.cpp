@@ -2,6 +2,7 @@
 // edit leaves every stored row as it was), clearing the history, and the media back-fill.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -81,6 +82,49 @@ TEST_F(DataMaintTest, IssueAddSaveDelete) {
     EXPECT_EQ(Count("FL_Player"), 0);  // the fixtures go first
 }
 
+// Sales, prizes and counts of up to ten digits go from the draw-record file to the issue record,
+// to the editor's rows and back through its save without losing a digit.
+TEST_F(DataMaintTest, MoneyBeyond32BitsIsExactFromImportToSave) {
+    const std::vector<TMoney> values{0, 2147483647, 2147483648, 5000000000, 9999999999};
+    std::string file = "[足彩进球彩]\r\n";
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string v = std::to_string(values[i]);
+        // issue, date, result, sale, winners 1, prize 1, winners 2, prize 2
+        file += "202402" + std::to_string(i) + "  2024-02-0" + std::to_string(i + 1) + "  01230123  " + v + "  " + v +
+                "  " + v + "  " + v + "  " + v + "\r\n";
+    }
+    const std::string path = (home_ / "draws.txt").string();
+    ASSERT_TRUE(WriteTextFile(path, file, true));
+    ASSERT_EQ(ImportDrawRecords(path).Count, static_cast<int>(values.size()));
+
+    const std::vector<TLotIssueInfo> rows = TDataMaint::GetIssueRows();
+    for (size_t i = 0; i < values.size(); ++i) {
+        const std::string issue = "202402" + std::to_string(i);
+        const TMoney v = values[i];
+        TLotIssueInfo info;
+        ASSERT_TRUE(TLotIssue::GetLotIssueInfo(issue, info));
+        EXPECT_EQ(info.Sale, v);
+        EXPECT_EQ(info.Bonus1, v);
+        EXPECT_EQ(info.Bonus2, v);
+        EXPECT_EQ(info.Count1, v);
+        EXPECT_EQ(info.Count2, v);
+        const auto row = std::find_if(rows.begin(), rows.end(), [&](const TLotIssueInfo& r) { return r.Issue == issue; });
+        ASSERT_NE(row, rows.end());
+        EXPECT_EQ(row->Bonus1, v);
+        EXPECT_EQ(row->Sale, v);
+        // The editor saves the row as shown: the stored values stay as they were.
+        TIssueEdit e = Edit(issue);
+        e.Sale = e.Count1 = e.Bonus1 = e.Count2 = e.Bonus2 = std::to_string(row->Bonus1);
+        const TMaintResult saved = TDataMaint::SaveIssue(e);
+        ASSERT_TRUE(saved.Ok) << v << ": " << saved.Message;
+        const std::string t = std::to_string(v);
+        EXPECT_EQ(dmLottery.GetFirstValStr("SELECT Sale || ' ' || Count1 || ' ' || Bonus1 || ' ' || Count2 || ' ' || "
+                                           "Bonus2 FROM FL_Issue WHERE LotIssue=?",
+                                           "", {issue}),
+                  t + " " + t + " " + t + " " + t + " " + t);
+    }
+}
+
 TEST_F(DataMaintTest, BadIssueEditsChangeNothing) {
     struct Case {
         const char* what;
@@ -95,7 +139,10 @@ TEST_F(DataMaintTest, BadIssueEditsChangeNothing) {
     const std::vector<Case> cases{
         {"letters in the sale", true, with(Edit("2024011"), &TIssueEdit::Sale, "12a4"), kMsgSaleNotInt},
         {"letters in the sale on save", false, with(Edit("2024010"), &TIssueEdit::Sale, "abc"), kMsgSaleNotInt},
-        {"a sale beyond 32 bits", true, with(Edit("2024011"), &TIssueEdit::Sale, "99999999999"), kMsgSaleNotInt},
+        {"a sale beyond the ten digits of a draw record", true, with(Edit("2024011"), &TIssueEdit::Sale, "99999999999"),
+         kMsgSaleNotInt},
+        {"a prize beyond ten digits", false, with(Edit("2024010"), &TIssueEdit::Bonus1, "10000000000"),
+         "对不起，一等奖奖金必须为一整数！"},
         {"letters in the winners", true, with(Edit("2024011"), &TIssueEdit::Count1, "x"),
          "对不起，一等奖注数必须为一整数！"},
         {"a decimal prize", false, with(Edit("2024010"), &TIssueEdit::Bonus2, "1.5"),

@@ -58,6 +58,7 @@ TEST(CommFilterTest, AnUnknownOrMalformedItemFailsThePreparation) {
         "断点数;",                     // no range
         "进球和值:3;",                 // no "~"
         "进球和值:3~;",
+        "进球和值:6~1;",               // a range no value lies in
     };
     for (const char* text : bad) {
         TCommFilter f;
@@ -178,6 +179,7 @@ TEST(GroupFilterTest, PreparationFailsOnLinesThatDoNotParse) {
         "K|进球和值:YYYYYYYY:12",     // no "~"
         "K|进球和值:YYYYYYYY:a~2",    // not a number
         "K|进球和值:YYYYYYYY:1~b",
+        "K|进球和值:YYYYYYYY:6~1",    // minimum above maximum
         "",
         "E|0-1",
         "K|进球和值:YYYYYYYY:1~2\r\nK|进球和值:YYYYYYYY:1~",  // one bad line is enough

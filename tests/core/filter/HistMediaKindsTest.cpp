@@ -249,23 +249,28 @@ TEST(HistKinds, BadConditionsFailThePreparation) {
     std::filesystem::remove_all(dir);
 }
 
-TEST(HistKinds, WithoutDatabaseTheHistoryKindsDoNotPrepare) {
-    dmLottery.Close();
-    TKjRecFilter kj;
-    kj.FilterStr = "D0;";
-    EXPECT_FALSE(kj.Prepare());
-    THisItemFilter item;
-    item.FilterStr = "G0:进球和值";
-    EXPECT_FALSE(item.Prepare());
-}
-
-TEST(HistKinds, EmptyHistoryPassesEveryLine) {
+// Without a draw to read (no database, an empty one) the kinds that read the draws do not keep
+// every line in silence: the preparation fails and names the reason, and the run asks about it.
+TEST(HistKinds, WithoutHistoryTheHistoryKindsSayThereIsNone) {
     const auto dir = ScratchDir("empty");
-    ASSERT_TRUE(OpenLotteryDatabase(dir.string()));
-    TKjRecFilter kj;
-    kj.FilterStr = "D0;D1;D2;D3;D4;D5;D6;D7;D8;";
-    ASSERT_TRUE(kj.Prepare());
-    EXPECT_EQ(CountFailed(kj), 0);
+    for (const bool open : {false, true}) {
+        dmLottery.Close();
+        if (open) ASSERT_TRUE(OpenLotteryDatabase(dir.string()));
+        const std::string reason = open ? "没有历史开奖数据" : "没有历史开奖数据（没有打开数据库）";
+        for (const auto& [kind, text] : {std::pair<const char*, const char*>{"开奖历史过滤", "D0;D1;"},
+                                         std::pair<const char*, const char*>{"历史指标排除过滤", "G0:进球和值"}}) {
+            TFilterFactory fac;
+            TFilter* f = fac.Add(kind);
+            f->FilterStr = text;
+            std::string asked;
+            EXPECT_FALSE(fac.Prepare([&](const std::string& q) {
+                asked = q;
+                return false;
+            })) << kind;
+            EXPECT_EQ(f->PrepareError, reason) << kind;
+            EXPECT_EQ(asked, std::string(kind) + " " + reason + "，忽略并继续吗？");
+        }
+    }
     dmLottery.Close();
     std::filesystem::remove_all(dir);
 }

@@ -153,12 +153,29 @@ TEST_F(HistSample, HistoryIndicatorOfThePreviousDraw) {
     EXPECT_EQ(CountFailed(*f), expected);
 }
 
-TEST_F(HistSample, HistoryIndicatorBeyondTheHistoryFails) {
-    CurIssue = Draws().front().first;  // nothing before it
-    auto f = std::make_unique<THisItemFilter>();
-    f->FilterStr = "G0:进球和值";
-    EXPECT_FALSE(f->Prepare());
-    EXPECT_EQ(f->PrepareMessage(), THisItemFilter::kMsgIncomplete);
+TEST_F(HistSample, HistoryKindsBeyondTheHistoryFailAndSayWhy) {
+    const std::string first = Draws().front().first;
+    const std::string second = Draws()[1].first;
+    struct Case {
+        std::string issue, kind, text, reason;
+    };
+    const std::string none = "没有历史开奖数据（第 " + first + " 期之前没有开奖结果）";
+    const Case cases[] = {
+        {first, "历史指标排除过滤", "G0:进球和值", none},
+        {first, "开奖历史过滤", "D0;", none},
+        {second, "历史指标排除过滤", "G1:进球和值", THisItemFilter::kIncompleteReason},  // one draw before it
+    };
+    for (const auto& c : cases) {
+        CurIssue = c.issue;
+        TFilterFactory fac;
+        TFilter* f = fac.Add(c.kind);
+        f->FilterStr = c.text;
+        EXPECT_FALSE(f->Prepare()) << c.kind;
+        EXPECT_EQ(f->PrepareError, c.reason) << c.kind;
+    }
+    CurIssue = second;
+    TFilterFactory fac;
+    EXPECT_TRUE(Prepared(fac, "开奖历史过滤", "D0;")->Prepared);
 }
 
 // The .jsm files of the sample are the super media files of their issues.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include "TestUtil.h"
 #include "XlsxCells.h"
@@ -44,6 +45,18 @@ TEST(ExportTest, SeveralFilesOfNLinesTheLastWithTheRest) {
         EXPECT_EQ(SplitLines(text).size(), expected[i]);
     }
     EXPECT_EQ(test::ReadBytes(files[2]).substr(0, 10), test::Text(MasksOfId(200)) + "\r\n");
+}
+
+TEST(ExportTest, AHugeCountPerFileGivesOneFileWithEveryLine) {
+    for (const int perFile : {250, 251, std::numeric_limits<int>::max() - 1, std::numeric_limits<int>::max()}) {
+        test::ScratchDir dir;
+        std::vector<std::string> files;
+        ASSERT_TRUE(WriteSplitTextFiles(Lines(250), dir.File("qzd.txt"), perFile, files)) << perFile;
+        ASSERT_EQ(files, std::vector<std::string>{dir.File("qzd_00001.txt")}) << perFile;
+        std::string text;
+        ASSERT_TRUE(ReadTextFile(files[0], text));
+        EXPECT_EQ(SplitLines(text).size(), 250u) << perFile;
+    }
 }
 
 TEST(ExportTest, FailedSplitChangesNoFile) {

@@ -1,6 +1,7 @@
 // The win query: levels, found lines and their order, the result text and the exports.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 #include <random>
 
@@ -15,7 +16,7 @@ using test::Rec;
 using test::Text;
 
 // Levels between the hits texts high and low, with prizes 1..3.
-TArrWinMod Levels(const char* high, const char* low, std::array<int64_t, 3> prizes = {500000, 3000, 100}) {
+TArrWinMod Levels(const char* high, const char* low, std::array<TMoney, 3> prizes = {500000, 3000, 100}) {
     TArrWinMod mods = LoadCurQueryMod();
     SetWinLevelStr(mods, WinModIndexOfHits(mods, high), WinModIndexOfHits(mods, low), prizes);
     return mods;
@@ -72,6 +73,32 @@ TEST(WinQueryTest, CompoundLinesCountEachSingleLineUnderItsSerial) {
     }
     EXPECT_EQ(Text(r.Found[0].Line), "01230123");  // the level order comes first
     EXPECT_EQ(r.Total, 500000 + 3 * 3000);
+}
+
+TEST(WinQueryTest, PrizesBeyond32BitsAreExact) {
+    for (const TMoney prize : {TMoney{0}, TMoney{2147483647}, TMoney{2147483648}, TMoney{5000000000}, kMoneyMax}) {
+        TArrWinMod mods = Levels("8", "7", {prize, 7, 0});
+        const auto r = Query({Rec("01230123"), Rec("0123012(012)")}, "01230123", mods);
+        EXPECT_FALSE(r.Overflow);
+        EXPECT_EQ(r.Total, prize + 3 * 7) << prize;
+        EXPECT_NE(r.Text.find("一等奖  1 个，共 " + std::to_string(prize) + " 元"), std::string::npos) << r.Text;
+    }
+}
+
+TEST(WinQueryTest, MoneyThatWouldOverflowIsRefused) {
+    const TMoney big = std::numeric_limits<TMoney>::max() / 2;
+    struct Case {
+        const char* what;
+        std::array<TMoney, 3> prizes;
+    };
+    // The set below gives one line of 8 hits and three of 7.
+    for (const Case& c : {Case{"count x prize", {0, big, 0}}, Case{"the sum of the levels", {big, big / 3 + 1, 0}}}) {
+        TArrWinMod mods = Levels("8", "7", c.prizes);
+        const auto r = Query({Rec("01230123"), Rec("0123012(012)")}, "01230123", mods);
+        EXPECT_TRUE(r.Overflow) << c.what;
+        EXPECT_EQ(r.Text, kMsgMoneyOverflow) << c.what;
+        EXPECT_EQ(r.Total, 0) << c.what;
+    }
 }
 
 TEST(WinQueryTest, RangeChoices) {
