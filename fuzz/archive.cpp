@@ -16,12 +16,14 @@ namespace fs = std::filesystem;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string file = fuzz::ScratchFile("in.zip", fuzz::WholeInput(data, size));
     const fs::path out = fuzz::ScratchDir() / "app";
+    std::error_code ec;
+    std::set<fs::path> before;  // the scratch folder also holds what the engine keeps there
+    for (const auto& e : fs::directory_iterator(fuzz::ScratchDir(), ec)) before.insert(e.path());
     TExtractRules rules = CoverTableArchiveRules();
     rules.MaxFileBytes = 64 << 10;
     rules.MaxTotalBytes = 256 << 10;
     const TExtractResult r = Extract7z(file, out.string(), "", rules);
 
-    std::error_code ec;
     const std::set<std::string> allowed(rules.AllowedFiles.begin(), rules.AllowedFiles.end());
     int written = 0;
     for (auto it = fs::recursive_directory_iterator(out, ec); !ec && it != fs::recursive_directory_iterator();
@@ -33,10 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!table.LoadFromFile(it->path().string())) std::abort();
         ++written;
     }
-    if (r.Ok != (written == r.Files)) std::abort();
-    // Nothing beside the input and the application folder: no entry climbed out.
+    if (written != (r.Ok ? r.Files : 0)) std::abort();
+    // Nothing new beside the application folder: no entry climbed out.
     for (const auto& e : fs::directory_iterator(fuzz::ScratchDir(), ec))
-        if (e.path() != fs::path(file) && e.path() != out) std::abort();
+        if (!before.count(e.path()) && e.path() != out) std::abort();
     fs::remove_all(out, ec);
     return 0;
 }
