@@ -269,7 +269,7 @@ TEST_F(DataUpdateTest, FaultsFailNamingTheFileAndLoseNothing) {
         // The database refuses writes once the draws are in (a full disk or a read-only file).
         {"database that stops taking writes", [](LoopbackServer&, TUpdateRequest&, std::unique_ptr<IProgress>& p) {
              p = std::make_unique<OnLabel>("(2/7)", [] { dmLottery.ExecuteUpdate("PRAGMA query_only = 1"); });
-         }, {"data/xml/result_2010001.sql", "无法导入", "readonly"}},
+         }, {"data/xml/result_2010001.sql", "无法导入", "数据库文件是只读的"}},
         {"database read-only from the start", [](LoopbackServer&, TUpdateRequest&, auto&) {
              dmLottery.ExecuteUpdate("PRAGMA query_only = 1");
          }, {"对不起，数据库文件是只读的，无法更新数据！", file}},
