@@ -15,6 +15,7 @@
 #include "shell/AtomicFile.h"
 #include "shell/Encoding.h"
 #include "shell/IniFile.h"
+#include "shell/Money.h"
 #include "shell/TextFile.h"
 
 namespace qzd {
@@ -30,10 +31,11 @@ bool IsDigits(const std::string& s) {
     return true;
 }
 
+// A number field of a draw record: the rule the draw editor reads by too (ParseMoney), with no
+// blanks around it, since the fields are split exactly.
 bool IsInteger(const std::string& s) {
-    if (s.empty()) return false;
-    size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
-    return i < s.size() && IsDigits(s.substr(i)) && s.size() - i <= 10;
+    TMoney v = 0;
+    return TrimView(s).size() == s.size() && ParseMoney(s, v);
 }
 
 // Splits at every occurrence of the exact separator (so "a  b    c" gives "a", "b", "", "c").
