@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlcipher-dev libcurl4-openssl-dev libarchive-dev libssl-dev
   nlohmann-json3-dev libxlsxwriter-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
-  liblua5.4-dev clang poppler-utils
+  liblua5.4-dev clang poppler-utils ccache lintian
   xvfb xauth fonts-noto-cjk qt6-translations-l10n
 )
 
