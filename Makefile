@@ -3,7 +3,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench covers package clean san-configure san-build san-test fuzz
+.PHONY: all deps configure build run test bench covers covers-report package clean san-configure san-build san-test fuzz
 
 all: build
 
@@ -37,6 +37,12 @@ covers: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target covergen
 	@$(BUILD_DIR)/tools/covergen/covergen --out data/Matrix --report tools/covergen/RESULTS.md
 	@cat tools/covergen/RESULTS.md
+
+# Rewrites the report of the shipped cover tables (tools/covergen/RESULTS.md) without searching:
+# the tables stay as they are.
+covers-report: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target covergen
+	@$(BUILD_DIR)/tools/covergen/covergen --report-only --out data/Matrix --report tools/covergen/RESULTS.md
 
 # The Debian package (build/qzd_<version>_<arch>.deb) with both programs, the shipped data, the
 # desktop entry and the manual page of qzd-cli.

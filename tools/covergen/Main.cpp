@@ -28,6 +28,7 @@
 #include <sys/resource.h>
 
 #include "CoverSearch.h"
+#include "KnownCovers.h"
 #include "chip/CoverTable.h"
 #include "shell/TextFile.h"
 
@@ -52,43 +53,9 @@ int Pow(int base, int e) {
     return r;
 }
 
-int Binom(int n, int r) {
-    if (r < 0 || r > n) return 0;
-    int v = 1;
-    for (int i = 1; i <= r; ++i) v = v * (n - r + i) / i;
-    return v;
-}
-
-// Number of words of the shape within distance k of a given word.
-int BallSize(int a, int b, int k) {
-    int v = 0;
-    for (int i = 0; i <= b; ++i)
-        for (int j = 0; j <= a; ++j)
-            if (i + j <= k) v += Binom(b, i) * Pow(2, i) * Binom(a, j);
-    return v;
-}
-
-int SphereBound(int a, int b, int k) {
-    const int n = Pow(2, a) * Pow(3, b), v = BallSize(a, b, k);
-    return (n + v - 1) / v;
-}
-
-// Best sizes the literature gives for pure binary (K(n,R)) and pure ternary (K3(n,R)) codes,
-// n = 0..8; 0 where no value is listed here. The binary values and the small ternary ones are
-// exact; the ternary radius-1 values from length 6 on are the best upper bounds.
-int BestKnown(int a, int b, int k) {
-    static const int bin[4][9] = {{0},
-                                  {1, 1, 2, 2, 4, 7, 12, 16, 32},
-                                  {1, 1, 1, 2, 2, 2, 4, 7, 12},
-                                  {1, 1, 1, 1, 2, 2, 2, 2, 4}};
-    static const int ter[4][9] = {{0},
-                                  {1, 1, 3, 5, 9, 27, 73, 186, 486},
-                                  {1, 1, 1, 3, 3, 8, 0, 0, 0},
-                                  {1, 1, 1, 1, 3, 3, 0, 0, 0}};
-    if (a + b <= k) return 1;
-    if (b == 0) return bin[k][a];
-    if (a == 0) return ter[k][b];
-    return 0;
+// The size at which the search of a shape stops: no smaller cover is possible or known.
+int TargetSize(int a, int b, int k) {
+    return std::max(BestLowerBound(a, b, k, 0).value, Published(a, b, k).upper);
 }
 
 Group ShapeGroup(int a, int b) { return Group{b, a}; }
@@ -242,6 +209,7 @@ struct Options {
     double effort = 1.0;
     double timeLimit = 1500;  // seconds; searching stops after this, constructions still run
     bool fresh = false;
+    bool reportOnly = false;  // read the tables of the output folder and write the report, nothing else
     bool quiet = false;
     bool nice = true;
     uint64_t seed = 0;  // varies every search; a rerun with another seed explores afresh
@@ -278,7 +246,10 @@ private:
     void SearchDirect(int k, int a, int b);
     void SearchQuotient(int k, int a, int b);
     bool WriteFiles();
+    int SearchedLowerBound(int k, int a, int b);
+    std::string ReportIntro() const;
     bool WriteReport();
+    int ReportOnly();
 
     Options opt_;
     std::chrono::steady_clock::time_point start_;
@@ -412,7 +383,7 @@ void Generator::Constructions(int k, int a, int b) {
 }
 
 void Generator::SearchDirect(int k, int a, int b) {
-    const int lb = std::max(SphereBound(a, b, k), BestKnown(a, b, k));
+    const int lb = TargetSize(a, b, k);
     Code& cur = Best(k, a, b);
     if (cur.valid() && static_cast<int>(cur.words.size()) <= lb) return;
     const std::string key = std::to_string(k) + "/" + std::to_string(a) + "/" + std::to_string(b);
@@ -451,7 +422,7 @@ void Generator::SearchDirect(int k, int a, int b) {
 // some error of weight <= k gives the code { x : H x in S }, of size |S| |C|.
 void Generator::SearchQuotient(int k, int a, int b) {
     const int v = BallSize(a, b, k);
-    const int lbKnown = std::max(SphereBound(a, b, k), BestKnown(a, b, k));
+    const int lbKnown = TargetSize(a, b, k);
     const Group space = ShapeGroup(a, b);
     for (int d3 = 0; d3 <= b; ++d3)
         for (int d2 = 0; d2 <= a; ++d2) {
@@ -564,7 +535,25 @@ void Generator::SearchQuotient(int k, int a, int b) {
         }
 }
 
+// The report of the tables as they stand, without a search: every shape must be in the output
+// folder and cover, or the report would describe tables that are not shipped.
+int Generator::ReportOnly() {
+    LoadPrevious();
+    for (int k = 1; k <= kMaxK; ++k)
+        for (int n = 0; n <= kMaxLen; ++n)
+            for (int b = 0; b <= n; ++b)
+                if (!Best(k, n - b, b).valid()) {
+                    std::fprintf(stderr, "covergen: %s/%s holds no valid table of a=%d b=%d\n", opt_.out.c_str(),
+                                 qzd::CoverFileName(k), n - b, b);
+                    return 1;
+                }
+    if (!WriteReport()) return 1;
+    Log("wrote " + opt_.report);
+    return 0;
+}
+
 int Generator::Run() {
+    if (opt_.reportOnly) return ReportOnly();
     if (!opt_.fresh) LoadPrevious();
     // Shapes in order of length, each length for k = 1, 2, 3, and within one with more three-way
     // coordinates first, so that every construction finds its parts done. When the time limit
@@ -641,26 +630,48 @@ bool Generator::WriteFiles() {
     return true;
 }
 
-bool Generator::WriteReport() {
+// Exhaustive search for a cover one row smaller than the table, where that is cheap (a few
+// million nodes at most). Returns the table's size when no such cover exists, 0 otherwise.
+int Generator::SearchedLowerBound(int k, int a, int b) {
+    const int rows = static_cast<int>(Best(k, a, b).words.size());
+    if (rows <= BestLowerBound(a, b, k, 0).value) return 0;
+    const std::string key = std::to_string(k) + "/" + std::to_string(a) + "/" + std::to_string(b);
+    auto it = problems_.find(key);
+    if (it == problems_.end()) it = problems_.emplace(key, DirectProblem(a, b, k)).first;
+    const uint64_t nodeCost = static_cast<uint64_t>(it->second.N() + it->second.B());
+    Impossibility proof(it->second, a, b, k, std::min<uint64_t>(3000000, 100000000 / nodeCost));
+    bool decided = false;
+    return proof.NoCover(rows - 1, decided) ? rows : 0;
+}
+
+std::string Generator::ReportIntro() const {
     std::ostringstream o;
     o << "# Cover tables\n\n"
-      << "Generated by `covergen` (`make covers`); do not edit by hand. For a bet with a two-way and b\n"
-      << "three-way positions, the table for misses k holds rows such that every vector of\n"
-      << "{1,2}^a x {1,2,3}^b is within Hamming distance k of a row.\n\n"
-      << "- *lower bound*: the sphere-covering bound ceil(2^a 3^b / |ball of radius k|), or the size\n"
-      << "  itself marked \"(optimal)\" where an exhaustive search (a few million nodes at most) showed\n"
-      << "  that one row fewer cannot cover the shape.\n"
-      << "- *best known*: the smallest size the literature gives, listed only where it is reliably\n"
-      << "  known: pure binary K(n,R) (exact for n <= 8) and pure ternary K3(n,R) (exact up to length 5;\n"
-      << "  radius 1 at lengths 6, 7, 8 are the record upper bounds 73, 186, 486). Mixed shapes and\n"
-      << "  the longer ternary shapes of radius 2 and 3 have no value here.\n"
+      << "Generated by `covergen` (`make covers`, or `make covers-report` for this report alone); do not\n"
+      << "edit by hand. For a bet with a two-way and b three-way positions, the table for misses k holds\n"
+      << "rows such that every vector of {1,2}^a x {1,2,3}^b is within Hamming distance k of a row.\n\n"
+      << "- *lower bound*: the best bound at hand on the smallest cover: the sphere-covering bound\n"
+      << "  ceil(2^a 3^b / |ball of radius k|); \"(published)\" where the tables of covering codes give\n"
+      << "  a better one; \"(search)\" where an exhaustive search (a few million nodes at most) showed\n"
+      << "  that one row fewer than the table cannot cover the shape.\n"
+      << "- *best known*: the smallest size the tables of covering codes give, listed only where it is\n"
+      << "  reliably known: pure binary K(n,R) (exact for n <= 8) and pure ternary K3(n,R) (exact up to\n"
+      << "  length 5 and for K3(6,3) = 6; otherwise the record upper bounds: radius 1 at lengths 6, 7, 8\n"
+      << "  73, 186, 486; radius 2 17, 34, 81; radius 3 at lengths 7, 8 12, 27). Mixed shapes have no\n"
+      << "  value here.\n"
       << "- *ratio*: rows / best known, or in brackets rows / lower bound where none is listed.\n"
-      << "- *seconds*: search time this run spent on the shape; *found by*: the candidate that won\n"
-      << "  (\"earlier run\" = the table already in the output folder, verified and kept because no\n"
-      << "  candidate of this run was smaller; \"(a1,b1;k1)+(a2,b2;k2)\" = direct sum, radius 0\n"
-      << "  meaning the full space of the part; \"3->2\" = a three-way coordinate folded into a two-way\n"
-      << "  one; \"matrix method, subcode 3^d3*2^d2\" = union of cosets of a linear subcode).\n\n"
-      << "Every table below was verified exhaustively before it was written and read back through\n"
+      << "- *status*: \"optimal\" = the rows equal a proven lower bound; \"at best known\" = the rows\n"
+      << "  equal the best known size, which nobody has shown to be optimal; \"above best known by d\" =\n"
+      << "  d rows (and that share of the best known size) more than the best known cover; \"no\n"
+      << "  published value\" = a mixed shape not proven optimal (its ratio to the lower bound is all\n"
+      << "  there is to go by).\n";
+    if (!opt_.reportOnly)
+        o << "- *seconds*: search time this run spent on the shape; *found by*: the candidate that won\n"
+          << "  (\"earlier run\" = the table already in the output folder, verified and kept because no\n"
+          << "  candidate of this run was smaller; \"(a1,b1;k1)+(a2,b2;k2)\" = direct sum, radius 0\n"
+          << "  meaning the full space of the part; \"3->2\" = a three-way coordinate folded into a two-way\n"
+          << "  one; \"matrix method, subcode 3^d3*2^d2\" = union of cosets of a linear subcode).\n";
+    o << "\nEvery table below was verified exhaustively before it was written and read back through\n"
       << "the table reader.\n\n"
       << "How the search runs: shapes go by length, for k = 1, 2, 3 each. Per shape: constructions from\n"
       << "the shapes already done; tabu search from the best cover so far and from greedy covers,\n"
@@ -673,91 +684,114 @@ bool Generator::WriteReport() {
       << "machine loaded twelve jobs deep; the time limit bounds it, cutting the search of the longest\n"
       << "shapes first, and a later run starts from the tables kept. Small shapes are then checked for\n"
       << "optimality (under a minute).\n\n";
-    // Sizes proven optimal by exhaustion where that is cheap; the bound used below is then the size.
-    int lower[kMaxK + 1][kMaxLen + 1][kMaxLen + 1] = {};
-    bool proven[kMaxK + 1][kMaxLen + 1][kMaxLen + 1] = {};
+    return o.str();
+}
+
+std::string LowerBoundText(const LowerBound& lb) {
+    switch (lb.source) {
+    case LowerBoundSource::Published: return std::to_string(lb.value) + " (published)";
+    case LowerBoundSource::Search: return std::to_string(lb.value) + " (search)";
+    case LowerBoundSource::Sphere: break;
+    }
+    return std::to_string(lb.value);
+}
+
+std::string Ratio(int rows, const ShapeStatus& s) {
+    char buf[32];
+    if (s.bestKnown > 0) std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(rows) / s.bestKnown);
+    else std::snprintf(buf, sizeof buf, "(%.3f)", static_cast<double>(rows) / s.lower.value);
+    return buf;
+}
+
+// Worth another search: no published size to go by, not proven optimal and far above the bound.
+bool FarAboveBound(int rows, const ShapeStatus& s) {
+    return s.status == CoverStatus::Unlisted && rows * 2 >= s.lower.value * 3;
+}
+
+bool Generator::WriteReport() {
+    int rows[kMaxK + 1][kMaxLen + 1][kMaxLen + 1] = {};
+    ShapeStatus status[kMaxK + 1][kMaxLen + 1][kMaxLen + 1];
     for (int k = 1; k <= kMaxK; ++k)
         for (int n = 0; n <= kMaxLen; ++n)
             for (int b = 0; b <= n; ++b) {
-                const int a = n - b, rows = static_cast<int>(Best(k, a, b).words.size());
-                lower[k][a][b] = SphereBound(a, b, k);
-                if (rows <= lower[k][a][b]) continue;
-                const std::string key = std::to_string(k) + "/" + std::to_string(a) + "/" + std::to_string(b);
-                auto it = problems_.find(key);
-                if (it == problems_.end()) it = problems_.emplace(key, DirectProblem(a, b, k)).first;
-                bool decided = false;
-                const uint64_t nodeCost = static_cast<uint64_t>(it->second.N() + it->second.B());
-                Impossibility proof(it->second, a, b, k, std::min<uint64_t>(3000000, 100000000 / nodeCost));
-                if (proof.NoCover(rows - 1, decided)) {
-                    lower[k][a][b] = rows;
-                    proven[k][a][b] = true;
-                }
+                const int a = n - b;
+                rows[k][a][b] = static_cast<int>(Best(k, a, b).words.size());
+                status[k][a][b] = Classify(a, b, k, rows[k][a][b], SearchedLowerBound(k, a, b));
             }
-    char buf[256];
-    int totals[kMaxK + 1] = {}, totalsKnown[kMaxK + 1] = {}, knownRows[kMaxK + 1] = {}, totalLb[kMaxK + 1] = {};
-    int atKnown[kMaxK + 1] = {}, nKnown[kMaxK + 1] = {}, atLb[kMaxK + 1] = {};
+    std::ostringstream o;
+    o << ReportIntro();
+    char buf[320];
+    struct Totals {
+        int rows = 0, lower = 0;
+        int by[5] = {};
+    } totals[kMaxK + 1];
     for (int k = 1; k <= kMaxK; ++k) {
         o << "## Misses k = " << k << " (\"" << qzd::CoverFileName(k) << "\")\n\n"
-          << "| a (2-way) | b (3-way) | key | rows | lower bound | best known | ratio | seconds | found by |\n"
-          << "|---:|---:|---:|---:|---:|---:|---:|---:|---|\n";
+          << "| a (2-way) | b (3-way) | key | rows | lower bound | best known | ratio | status |"
+          << (opt_.reportOnly ? "\n" : " seconds | found by |\n")
+          << "|---:|---:|---:|---:|---:|---:|---:|---|" << (opt_.reportOnly ? "\n" : "---:|---|\n");
         for (int n = 0; n <= kMaxLen; ++n)
             for (int b = n; b >= 0; --b) {
-                const int a = n - b;
-                const int rows = static_cast<int>(Best(k, a, b).words.size());
-                const int lb = lower[k][a][b], bk = BestKnown(a, b, k);
-                totals[k] += rows;
-                totalLb[k] += lb;
-                atLb[k] += rows == lb;
-                std::string known = "—", ratio;
-                if (bk > 0) {
-                    known = std::to_string(bk);
-                    std::snprintf(buf, sizeof buf, "%.3f", static_cast<double>(rows) / bk);
-                    ratio = buf;
-                    totalsKnown[k] += rows;
-                    knownRows[k] += bk;
-                    ++nKnown[k];
-                    atKnown[k] += rows <= bk;
-                } else {
-                    std::snprintf(buf, sizeof buf, "(%.3f)", static_cast<double>(rows) / lb);
-                    ratio = buf;
-                }
-                const std::string lbText = std::to_string(lb) + (proven[k][a][b] ? " (optimal)" : "");
-                std::snprintf(buf, sizeof buf, "| %d | %d | %u | %d | %s | %s | %s | %.1f | %s |\n", a, b,
-                              qzd::CoverShapeKey(a, b), rows, lbText.c_str(), known.c_str(), ratio.c_str(),
-                              spent_[k][a][b], Best(k, a, b).how.c_str());
+                const int a = n - b, r = rows[k][a][b];
+                const ShapeStatus& s = status[k][a][b];
+                totals[k].rows += r;
+                totals[k].lower += s.lower.value;
+                ++totals[k].by[static_cast<int>(s.status)];
+                std::snprintf(buf, sizeof buf, "| %d | %d | %u | %d | %s | %s | %s | %s |", a, b, qzd::CoverShapeKey(a, b), r,
+                              LowerBoundText(s.lower).c_str(), s.bestKnown > 0 ? std::to_string(s.bestKnown).c_str() : "—",
+                              Ratio(r, s).c_str(), StatusText(s).c_str());
                 o << buf;
+                if (!opt_.reportOnly) {
+                    std::snprintf(buf, sizeof buf, " %.1f | %s |", spent_[k][a][b], Best(k, a, b).how.c_str());
+                    o << buf;
+                }
+                o << "\n";
             }
         o << "\n";
     }
     o << "## Summary\n\n"
-      << "| k | shapes | total rows | total lower bound | shapes with a listed best | their rows | their best known | "
-         "at best known | at lower bound |\n"
+      << "| k | shapes | total rows | total lower bound | optimal | at best known | above best known | "
+         "below best known | no published value |\n"
       << "|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n";
     for (int k = 1; k <= kMaxK; ++k) {
-        std::snprintf(buf, sizeof buf, "| %d | 45 | %d | %d | %d | %d | %d | %d | %d |\n", k, totals[k], totalLb[k],
-                      nKnown[k], totalsKnown[k], knownRows[k], atKnown[k], atLb[k]);
+        const Totals& t = totals[k];
+        std::snprintf(buf, sizeof buf, "| %d | 45 | %d | %d | %d | %d | %d | %d | %d |\n", k, t.rows, t.lower,
+                      t.by[static_cast<int>(CoverStatus::Optimal)], t.by[static_cast<int>(CoverStatus::AtBestKnown)],
+                      t.by[static_cast<int>(CoverStatus::AboveBestKnown)], t.by[static_cast<int>(CoverStatus::BelowBestKnown)],
+                      t.by[static_cast<int>(CoverStatus::Unlisted)]);
         o << buf;
     }
-    std::snprintf(buf, sizeof buf, "\nRun time: %.0f s (effort %.2f, seed %llu, single thread).\n", Elapsed(), opt_.effort,
-                  static_cast<unsigned long long>(opt_.seed));
+    // No time in a report-only run: the report then changes only when the tables or what is
+    // known about them change.
+    if (opt_.reportOnly)
+        std::snprintf(buf, sizeof buf,
+                      "\nReport only (`covergen --report-only`): the tables as they stand in the output folder,\n"
+                      "no search run.\n");
+    else
+        std::snprintf(buf, sizeof buf, "\nRun time: %.0f s (effort %.2f, seed %llu, single thread).\n", Elapsed(),
+                      opt_.effort, static_cast<unsigned long long>(opt_.seed));
     o << buf;
     o << "\n## Where the search stopped short\n\n"
-      << "Shapes above their best known size, or (with none listed and not proven optimal) at least\n"
-      << "1.5 times the lower bound. The sphere bound is weak for radius 2 and 3, so this lists where a\n"
-      << "saving may exist, not where one is known:\n\n";
+      << "Shapes above their best known size, and shapes without a published value that are not\n"
+      << "proven optimal and hold at least 1.5 times their lower bound. The sphere bound is weak for\n"
+      << "radius 2 and 3, so the second kind marks where a saving may exist, not where one is known.\n"
+      << "Shapes at their best known size are not listed: nobody knows a smaller cover of them.\n\n";
     int gaps = 0;
     for (int k = 1; k <= kMaxK; ++k)
         for (int n = 0; n <= kMaxLen; ++n)
             for (int b = n; b >= 0; --b) {
-                const int a = n - b;
-                const int rows = static_cast<int>(Best(k, a, b).words.size());
-                const int lb = lower[k][a][b], bk = BestKnown(a, b, k);
-                if ((bk > 0 && rows > bk) || (bk == 0 && rows * 2 >= lb * 3 && !proven[k][a][b])) {
-                    std::snprintf(buf, sizeof buf, "- k=%d, a=%d, b=%d: %d rows, lower bound %d%s\n", k, a, b, rows, lb,
-                                  bk > 0 ? (", best known " + std::to_string(bk)).c_str() : "");
-                    o << buf;
-                    ++gaps;
-                }
+                const int a = n - b, r = rows[k][a][b];
+                const ShapeStatus& s = status[k][a][b];
+                if (s.status == CoverStatus::AboveBestKnown || s.status == CoverStatus::BelowBestKnown)
+                    std::snprintf(buf, sizeof buf, "- k=%d, a=%d, b=%d: %d rows, best known %d, lower bound %s: %s\n", k,
+                                  a, b, r, s.bestKnown, LowerBoundText(s.lower).c_str(), StatusText(s).c_str());
+                else if (FarAboveBound(r, s))
+                    std::snprintf(buf, sizeof buf, "- k=%d, a=%d, b=%d: %d rows, lower bound %s\n", k, a, b, r,
+                                  LowerBoundText(s.lower).c_str());
+                else
+                    continue;
+                o << buf;
+                ++gaps;
             }
     if (gaps == 0) o << "- none\n";
     std::filesystem::path rp(opt_.report);
@@ -775,7 +809,7 @@ bool Generator::WriteReport() {
 void Usage() {
     std::fprintf(stderr,
                  "usage: covergen [--out DIR] [--report FILE] [--effort X] [--time-limit SEC] [--seed N] [--only K:A:B]\n"
-                 "                [--fresh] [--quiet] [--no-nice]\n"
+                 "                [--fresh] [--quiet] [--no-nice] [--report-only]\n"
                  "  --out DIR         folder of yxb.dll, xeq.dll, zizi.dll (default data/Matrix); tables\n"
                  "                    already there are verified and kept where they are smaller\n"
                  "  --report FILE     markdown report (default tools/covergen/RESULTS.md)\n"
@@ -784,7 +818,8 @@ void Usage() {
                  "  --fresh           ignore the tables already in the output folder\n"
                  "  --seed N          vary the searches (default 0); the tables kept still only shrink\n"
                  "  --only K:A:B      search only this shape (repeatable); the others keep their tables\n"
-                 "  --no-nice         keep the normal priority (the search lowers itself to nice 10)\n");
+                 "  --no-nice         keep the normal priority (the search lowers itself to nice 10)\n"
+                 "  --report-only     no search: write the report of the tables in the output folder\n");
 }
 
 }  // namespace
@@ -805,6 +840,7 @@ int main(int argc, char** argv) {
         else if (arg == "--effort") o.effort = std::atof(next().c_str());
         else if (arg == "--time-limit") o.timeLimit = std::atof(next().c_str());
         else if (arg == "--fresh") o.fresh = true;
+        else if (arg == "--report-only") o.reportOnly = true;
         else if (arg == "--quiet") o.quiet = true;
         else if (arg == "--no-nice") o.nice = false;
         else if (arg == "--seed") o.seed = std::strtoull(next().c_str(), nullptr, 10);
