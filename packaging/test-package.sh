@@ -5,24 +5,14 @@
 #
 #   test-package.sh BUILD_DIR VERSION
 #
-# Takes BUILD_DIR/qzd_VERSION_*.deb, making it (cpack) when it is missing or older than the
-# programs, the manual page or the install rules. Exit 77 (skipped) where dpkg-deb or cpack is missing.
+# Takes the package of BUILD_DIR (package-of-build.sh makes it when it is missing or stale);
+# exit 77 (skipped) where dpkg-deb or cpack is missing.
 set -eu
 
 build=$1
 version=$2
 
-command -v dpkg-deb >/dev/null 2>&1 || { echo "dpkg-deb is missing: skipped"; exit 77; }
-
-find_deb() { ls -t "$build"/qzd_"$version"_*.deb 2>/dev/null | head -n 1; }
-deb=$(find_deb)
-if [ -z "$deb" ] || [ "$build/cli/qzd-cli" -nt "$deb" ] || [ "$build/packaging/qzd-cli.1.gz" -nt "$deb" ] \
-   || [ "$build/packaging/cmake_install.cmake" -nt "$deb" ]; then
-    command -v cpack >/dev/null 2>&1 || { echo "cpack is missing: skipped"; exit 77; }
-    (cd "$build" && cpack -G DEB >/dev/null)
-    deb=$(find_deb)
-fi
-[ -n "$deb" ] || { echo "FAIL: no package was made"; exit 1; }
+deb=$("$(dirname "$0")/package-of-build.sh" "$build" "$version") || exit $?
 
 root=$(mktemp -d "${TMPDIR:-/tmp}/qzd-package.XXXXXX")
 trap 'rm -rf "$root"' EXIT
@@ -32,12 +22,14 @@ fail() { echo "FAIL: $*"; exit 1; }
 
 # What the package must hold.
 for f in usr/bin/qzd-cli usr/share/qzd/sample/README.md usr/share/qzd/Soft/StatMod.htm \
-         usr/lib/qzd/Com/Flt/LuaFilter.so usr/share/man/man1/qzd-cli.1.gz; do
+         usr/lib/qzd/Com/Flt/LuaFilter.so usr/share/man/man1/qzd-cli.1.gz \
+         usr/share/doc/qzd/copyright usr/share/doc/qzd/changelog.gz; do
     [ -f "$root/$f" ] || fail "$f is not in the package"
 done
 ls "$root/usr/share/qzd/Matrix/" | grep -q . || fail "no cover tables in the package"
 if [ -f "$root/usr/bin/qzd" ]; then
-    for f in usr/share/applications/qzd.desktop usr/share/icons/hicolor/256x256/apps/qzd.png usr/lib/qzd/MatchInfo.so; do
+    for f in usr/share/applications/qzd.desktop usr/share/icons/hicolor/256x256/apps/qzd.png usr/lib/qzd/MatchInfo.so \
+             usr/share/man/man1/qzd.1.gz; do
         [ -f "$root/$f" ] || fail "$f is not in the package"
     done
 fi
@@ -70,10 +62,12 @@ cli --json plugins >"$root/plugins.json" || fail "plugins failed"
 grep -q '"loaded": *true' "$root/plugins.json" || fail "the shipped script filter did not load: $(cat "$root/plugins.json")"
 grep -q "$root/usr/lib/qzd/Com/Flt/LuaFilter.so" "$root/plugins.json" || fail "the script filter was not loaded from the package"
 
-# The manual page renders without complaint.
+# The manual pages render without complaint.
 if command -v man >/dev/null 2>&1; then
-    warnings=$(MANWIDTH=100 man --warnings -l "$root/usr/share/man/man1/qzd-cli.1.gz" 2>&1 >/dev/null || true)
-    [ -z "$warnings" ] || fail "man page warnings: $warnings"
+    for page in "$root"/usr/share/man/man1/*.1.gz; do
+        warnings=$(MANWIDTH=100 man --warnings -l "$page" 2>&1 >/dev/null || true)
+        [ -z "$warnings" ] || fail "$(basename "$page"): man page warnings: $warnings"
+    done
 fi
 zcat "$root/usr/share/man/man1/qzd-cli.1.gz" | grep -q 'db load\\-sample' || fail "the man page lacks the command reference"
 
