@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "model/LotteryDef.h"
+#include "plugin/PluginRegistry.h"
 #include "shell/AppPaths.h"
 #include "shell/AtomicFile.h"
 #include "shell/IniFile.h"
@@ -29,7 +30,7 @@ QuestionFunc Context::Asker() const {
 
 std::string Context::AppHome() {
     if (home_.empty()) {
-        if (!PrepareAppFolder()) throw Failure("对不起，无法创建程序目录：" + Quote(AppDir()));
+        if (!PrepareAppFolderWithPlugins()) throw Failure("对不起，无法创建程序目录：" + Quote(AppDir()));
         home_ = AppDir();
     }
     return home_;

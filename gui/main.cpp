@@ -5,6 +5,7 @@
 #include "main/MainWindow.h"
 #include "online/ExceptionDialog.h"
 #include "online/OnlineServices.h"
+#include "plugin/PluginRegistry.h"
 #include "shell/AppLook.h"
 #include "shell/AppPaths.h"
 #include "shell/AtomicFile.h"
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     qzd::gui::InstallQtChinese(app);
     app.setWindowIcon(qzd::gui::AppIcon());
     // Application folder (portable: the executable's folder) with the shipped data in place.
-    qzd::PrepareAppFolder();
+    qzd::PrepareAppFolderWithPlugins();
     qzd::CleanStaleTempFilesAtStart();  // temporary files left by a copy that was killed while saving
     std::unique_ptr<QSplashScreen> splash = qzd::gui::ShowSplash();
     app.setApplicationName("Ketrova");

@@ -56,8 +56,8 @@ appdir="$home/.local/share/qzd"
 ls "$appdir/Matrix/" | grep -q . || fail "the cover tables were not put into the application folder"
 [ ! -e "$root/usr/bin/qzd.ini" ] && [ ! -e "$root/usr/bin/Data" ] || fail "files were written beside the program"
 
-# The script filter shipped in lib/qzd is found by its stored name.
-printf '[过滤插件]\n脚本=1.0&_&qzd&_&Com\\Flt\\LuaFilter.dll\n' >"$appdir/qzd.ini"
+# The first start registered the script filter shipped in lib/qzd under its stored name.
+grep -q 'LuaFilter.dll' "$appdir/qzd.ini" || fail "the first start did not register the shipped script filter"
 cli --json plugins >"$root/plugins.json" || fail "plugins failed"
 grep -q '"loaded": *true' "$root/plugins.json" || fail "the shipped script filter did not load: $(cat "$root/plugins.json")"
 grep -q "$root/usr/lib/qzd/Com/Flt/LuaFilter.so" "$root/plugins.json" || fail "the script filter was not loaded from the package"

@@ -142,7 +142,9 @@ TSampleLoad LoadSampleData(const std::string& appDir, IProgress* progress, const
     auto sql = [&dir, &pr](const char* file) {
         return [&dir, &pr, file](TSampleLoad& l) {
             const std::string text = ReadSql(dir / file, l);
-            return l.Failed ? TImportResult{} : ImportSqlLines(text, &pr);
+            // The sample's statements are written in the stored form already: run as written, so
+            // the names keep their case (a delivery's upper-casing is for the maker's data).
+            return l.Failed ? TImportResult{} : ImportRawSqlLines(text, &pr);
         };
     };
     const TKindStep steps[] = {

@@ -1,5 +1,7 @@
 #include "plugin/PluginRegistry.h"
 
+#include <filesystem>
+
 #include "plugin/PluginLib.h"
 #include "qzd_plugin.h"
 #include "shell/AppPaths.h"
@@ -69,6 +71,55 @@ TPluginEntry LoadDllFltInfo(const std::string& file, TPluginKind kind, std::stri
     e.Author = text("GetAuthor");
     if (e.Name.empty()) message = kMsgNotFltPlugin;
     return e;
+}
+
+const std::vector<TShippedPlugin>& ShippedPlugins() {
+    static const std::vector<TShippedPlugin> plugins{{pkFilter, "Com\\Flt\\LuaFilter.dll"}, {pkFunction, "MatchInfo.dll"}};
+    return plugins;
+}
+
+namespace {
+
+bool IsRegistered(const std::vector<TPluginEntry>& entries, const std::string& library) {
+    const std::string wanted = ResolvePluginPath(library);
+    for (const auto& e : entries)
+        if (AsciiLower(e.Library) == AsciiLower(library) || ResolvePluginPath(e.Library) == wanted) return true;
+    return false;
+}
+
+}  // namespace
+
+int RegisterShippedPlugins(TExtIniFile& ini) {
+    int added = 0;
+    const bool autoSave = ini.AutoSave();
+    ini.SetAutoSave(false);
+    for (const TShippedPlugin& p : ShippedPlugins()) {
+        std::vector<TPluginEntry> entries = ReadPluginEntries(ini, p.Kind);
+        if (IsRegistered(entries, p.Library)) continue;
+        std::string message;
+        TPluginEntry e = LoadDllFltInfo(p.Library, p.Kind, message);
+        // Not built (a tree without the desktop has no match-information library): nothing to offer.
+        if (!message.empty()) continue;
+        entries.push_back(e);
+        WritePluginEntries(ini, p.Kind, entries);
+        ++added;
+    }
+    ini.SetAutoSave(autoSave);
+    if (added > 0 && !ini.FileName().empty() && !ini.Save()) return -1;
+    return added;
+}
+
+bool PrepareAppFolderWithPlugins() {
+    std::error_code ec;
+    const std::string settings = GetAbsolutePath("qzd.ini");
+    const bool firstStart = !std::filesystem::exists(settings, ec) && !ec;
+    if (!PrepareAppFolder()) return false;
+    if (firstStart) {
+        // A registration that could not be saved only leaves the plug-ins for the manager to add.
+        TExtIniFile ini(settings, false);
+        RegisterShippedPlugins(ini);
+    }
+    return true;
 }
 
 }  // namespace qzd

@@ -43,4 +43,21 @@ void WritePluginEntries(TExtIniFile& ini, TPluginKind kind, const std::vector<TP
 // success, else the text to show (load failure or no name).
 TPluginEntry LoadDllFltInfo(const std::string& file, TPluginKind kind, std::string& message);
 
+// A plug-in that comes with the program, by its stored library name (found in the installed
+// plug-in folder or the build's, see ResolvePluginPath).
+struct TShippedPlugin {
+    TPluginKind Kind;
+    const char* Library;
+};
+// The script filter and the match-information library.
+const std::vector<TShippedPlugin>& ShippedPlugins();
+// Appends the shipped plug-ins to their sections under the names their libraries give, skipping a
+// library that does not load and one that is registered already; saves the file when it added one.
+// Returns the number added, -1 when the file could not be saved.
+int RegisterShippedPlugins(TExtIniFile& ini);
+// PrepareAppFolder, and on the first start of the application folder (no settings file there yet)
+// the shipped plug-ins registered in its settings file. Later starts leave the sections alone, so a
+// plug-in the user removed in the manager stays removed. False when the folder could not be made.
+bool PrepareAppFolderWithPlugins();
+
 }  // namespace qzd

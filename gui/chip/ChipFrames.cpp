@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QRandomGenerator>
 
 #include "chip/AChipFunc.h"
@@ -25,6 +26,22 @@ public:
 
 private:
     int fixture_;
+};
+
+// A team name as it is stored, whole wherever the cell is wide enough for it. A narrower cell
+// paints it ending in "…" while the label keeps the whole name (its text and its tip).
+class TTeamLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {48, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        const QRect r = contentsRect();
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        p.drawText(r, static_cast<int>(alignment()), fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
 };
 }  // namespace
 
@@ -52,13 +69,13 @@ TfraLotTeam::TfraLotTeam(QWidget* parent) : TfraChipBase(parent) {
     for (int p = 0; p < 8; ++p) {
         posLabel_[p] = new QLabel(QString("%1[%2]").arg(p + 1, 2, 10, QChar('0')).arg(p % 2 == 0 ? "主" : "客"));
         posLabel_[p]->setObjectName(QString("lblPos%1").arg(p + 1));
-        team_[p] = new QLabel(p % 2 == 0 ? QStringLiteral("主队") : QStringLiteral("客队"));
+        team_[p] = new TTeamLabel(p % 2 == 0 ? QStringLiteral("主队") : QStringLiteral("客队"));
         team_[p]->setObjectName(QString("lblTeam%1").arg(p + 1));
-        team_[p]->setMinimumWidth(64);
-        team_[p]->setMaximumWidth(150);
         team_[p]->setCursor(Qt::PointingHandCursor);
         team_[p]->installEventFilter(new TTeamClick(team_[p], p / 2));
     }
+    // Every grid starts on the current issue's fixtures; windows about another issue refresh it.
+    if (!CurIssue.empty() && dmLottery.Connected()) RefreshTeam(CurIssue);
 }
 
 void TfraLotTeam::RefreshTeam(const std::string& issue) {
@@ -69,9 +86,8 @@ void TfraLotTeam::RefreshTeam(const std::string& issue) {
     for (auto* l : team_) l->setToolTip({});
     auto put = [this](int p, const std::string& name) {
         if (name.empty()) return;
-        // Long club names are shortened with "…"; the whole name is the tip.
         const QString full = Q(name);
-        team_[p]->setText(team_[p]->fontMetrics().elidedText(full, Qt::ElideRight, 96));
+        team_[p]->setText(full);
         team_[p]->setToolTip(full);
     };
     for (const auto& t : teams) {

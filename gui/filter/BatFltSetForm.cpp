@@ -12,6 +12,7 @@
 #include "filter/AdvHelpers.h"
 #include "filter/FltPickers.h"
 #include "model/LotteryGlobals.h"
+#include "shell/Help.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 
@@ -134,6 +135,7 @@ TfrmBatFltSet::TfrmBatFltSet(bool noHistory, QWidget* parent) : TfrmFileBase(par
     br->addStretch(1);
     br->addWidget(btnOk);
     br->addWidget(btnCancel);
+    br->addWidget(MakeHelpButton());
     lay->addLayout(br);
 
     if (SysIni) {

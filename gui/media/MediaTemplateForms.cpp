@@ -79,7 +79,9 @@ TfrmModeFileEdit::TfrmModeFileEdit(const QString& file, bool pairs, QWidget* par
     grdEntries->setHorizontalHeaderLabels({pairs ? QStringLiteral("媒体A|媒体B") : QStringLiteral("媒体名称"),
                                            QStringLiteral("下限"), QStringLiteral("上限"), QStringLiteral("容错下限"),
                                            QStringLiteral("容错上限")});
+    // The media column takes the room left; the four range columns are as wide as their headers.
     grdEntries->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c <= 4; ++c) grdEntries->horizontalHeader()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     right->addWidget(grdEntries, 1);
     auto* row = new QHBoxLayout;
     auto* btnAddRow = Button(QStringLiteral("添加媒体"), "btnAddRow");

@@ -42,7 +42,19 @@ const TKeyText kKeyTexts[] = {
 
 TOnlineConfigPage::TOnlineConfigPage(QWidget* parent) : TConfigPage(parent) {
     setObjectName("pageOnline");
-    auto* outer = new QVBoxLayout(this);
+    // The page is taller than the settings window: it scrolls, so every explanation keeps the
+    // height its wrapped lines need instead of running into the next field.
+    auto* scroll = new QScrollArea;
+    scroll->setObjectName("scrOnline");
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* body = new QWidget;
+    scroll->setWidget(body);
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->addWidget(scroll);
+    auto* outer = new QVBoxLayout(body);
     auto* head = new QLabel(QStringLiteral(
         "以下地址都为空时（默认），本软件不连接任何服务器，也不显示广告和消息。只使用 http:// 和 https:// 地址；"
         "其他地址不被使用。"));
@@ -50,18 +62,20 @@ TOnlineConfigPage::TOnlineConfigPage(QWidget* parent) : TConfigPage(parent) {
     head->setWordWrap(true);
     outer->addWidget(head);
     auto* form = new QFormLayout;
+    form->setRowWrapPolicy(QFormLayout::DontWrapRows);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     for (const TKeyText& k : kKeyTexts) {
         auto* edit = new QLineEdit;
         edit->setObjectName(QStringLiteral("edt") + k.Key);
         edit->setPlaceholderText(QStringLiteral("（未设置）"));
         auto* sends = new QLabel(QString::fromUtf8(k.Sends));
+        sends->setObjectName(QStringLiteral("lblSends") + k.Key);
         sends->setWordWrap(true);
         sends->setStyleSheet(QStringLiteral("color: #555;"));
-        auto* cell = new QVBoxLayout;
-        cell->setSpacing(1);
-        cell->addWidget(edit);
-        cell->addWidget(sends);
-        form->addRow(QString::fromUtf8(k.Caption) + QStringLiteral("："), cell);
+        // Field and explanation as rows of their own: the form gives a wrapped label the height
+        // it needs only when the label is a field itself, not inside a nested layout.
+        form->addRow(QString::fromUtf8(k.Caption) + QStringLiteral("："), edit);
+        form->addRow(QString(), sends);
         edits_[k.Key] = edit;
     }
     outer->addLayout(form);

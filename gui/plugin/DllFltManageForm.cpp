@@ -8,6 +8,7 @@
 #include "model/LotteryGlobals.h"
 #include "plugin/PluginLib.h"
 #include "shell/AppPaths.h"
+#include "shell/Help.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 
@@ -69,6 +70,7 @@ TfrmDllFltManage::TfrmDllFltManage(QWidget* parent) : TfrmBase(parent) {
     side->addStretch(1);
     btnOk = button(QStringLiteral("确定"), "btnOk");
     btnCancel = button(QStringLiteral("取消"), "btnCancel");
+    side->addWidget(MakeHelpButton());
     body->addLayout(side);
     lay->addLayout(body, 1);
 

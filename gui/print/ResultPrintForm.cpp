@@ -208,9 +208,14 @@ QWidget* TfrmResultPrint::BuildTextPage() {
     for (auto* b : {colBox, fmtBox, setBox}) boxes->addWidget(b);
     auto* buttons = new QHBoxLayout;
     for (auto* b : {btnTxt, btnChipSet, btnExcel, btnFiles}) buttons->addWidget(b);
+    lblSaved = new QLabel(page);
+    lblSaved->setObjectName("lblSaved");
+    lblSaved->setWordWrap(true);
+    lblSaved->setTextInteractionFlags(Qt::TextSelectableByMouse);
     auto* lay = new QVBoxLayout(page);
     lay->addLayout(boxes);
     lay->addLayout(buttons);
+    lay->addWidget(lblSaved);
     lay->addStretch(1);
     connect(btnTxt, &QPushButton::clicked, this, [this] { SaveResultToTxtFile(); });
     connect(btnChipSet, &QPushButton::clicked, this, [this] { PrintChipSet(); });
@@ -274,12 +279,25 @@ std::string TfrmResultPrint::GetResultHeader() {
     return ResultHeaderText(teams, CurChip);
 }
 
-std::string TfrmResultPrint::TextFileName() { return GetAppPathFile("qzd.txt"); }
 std::string TfrmResultPrint::SettingsFileName() { return GetAppPathFile("CurChip.txt"); }
-std::string TfrmResultPrint::ExcelFileName() { return GetAppPathFile("qzd.xlsx"); }
 
 bool TfrmResultPrint::Open(const std::string& file) {
     return PrintHooks().OpenFile && PrintHooks().OpenFile(Q(file));
+}
+
+QString TfrmResultPrint::AskExportFile(const QString& filter, const QString& ext) {
+    // The exports are the user's files: they go where the user says, starting in the application
+    // folder the program runs with, not into the program's own hidden data folder.
+    return ChooseSaveFile(this, filter, Q(AppDir()), QStringLiteral("qzd"), ext);
+}
+
+bool TfrmResultPrint::ShowWritten(const std::string& file, const QString& noProgram) {
+    const QString where = QStringLiteral("文件已保存到：");
+    lblSaved->setText(where + Q(file));
+    if (Open(file)) return true;
+    // Written but nothing on this desktop opens it: the file is there all the same, so say where.
+    ShowMsg(where + Q(QuoteForMessage(file)) + "\r\n" + noProgram, this);
+    return false;
 }
 
 namespace {
@@ -291,16 +309,17 @@ void WarnWriteFailed(const std::string& file, const std::string& why, QWidget* o
 }  // namespace
 
 bool TfrmResultPrint::SaveResultToTxtFile() {
-    EnsureMachineDataDir();
+    const QString chosen = AskExportFile(QStringLiteral("文本文件(*.txt)|*.txt"), "txt");
+    if (chosen.isEmpty()) return false;
     TResultFormat f = Format();
     f.ExtraText = GetResultHeader();
-    const std::string file = TextFileName();
+    const std::string file = S(chosen);
     std::string err;
     if (!WriteResultReport(result_, file, f, CurrentReportContext(), &err)) {
         WarnWriteFailed(file, err, this);
         return false;
     }
-    Open(file);
+    ShowWritten(file, Q(kMsgNoTextProgram));
     return true;
 }
 
@@ -322,22 +341,20 @@ bool TfrmResultPrint::PrintChipSet() {
         WarnWriteFailed(file, err, this);
         return false;
     }
-    Open(file);
+    ShowWritten(file, Q(kMsgNoTextProgram));
     return true;
 }
 
 bool TfrmResultPrint::ExportExcel() {
-    EnsureMachineDataDir();
-    const std::string file = ExcelFileName();
+    const QString chosen = AskExportFile(QStringLiteral("Excel 工作簿(*.xlsx)|*.xlsx"), "xlsx");
+    if (chosen.isEmpty()) return false;
+    const std::string file = S(chosen);
     std::string err;
     if (!WriteResultXlsx(result_, file, CurIssue, CurChip, CurrentReportContext(), &err)) {
         WarnWriteFailed(file, err, this);
         return false;
     }
-    if (!Open(file)) {
-        ShowWarn(Q(kMsgNoSpreadsheetApp) + "\r\n" + Q(QuoteForMessage(file)), this);
-        return false;
-    }
+    ShowWritten(file, Q(kMsgNoSpreadsheetApp));
     return true;
 }
 

@@ -22,6 +22,7 @@ namespace qzd::gui {
 inline constexpr const char* kMsgTicketProgramMissing =
     "对不起，彩票机打印程序不存在！\r\n请检查《Quorvel》是否正确安装，并确认打印系统与彩票终端机已正确连接。";
 inline constexpr const char* kMsgNoSpreadsheetApp = "对不起，您的机器没有安装 Microsoft Excel！";
+inline constexpr const char* kMsgNoTextProgram = "对不起，没有找到可以打开文本文件的程序！";
 inline constexpr const char* kTicketProgramKey = "TicketProgram";  // SYSTEM section of qzd.ini
 
 // What the desktop does for the window; tests answer instead of it.
@@ -44,7 +45,9 @@ public:
     TfrmResultPrint(const TChipStream& result, TSettingsWriter settings, QWidget* parent = nullptr);
     ~TfrmResultPrint() override;
 
-    // The buttons; each answers whether it wrote (and opened or started) what it should.
+    // The buttons; each answers whether it wrote (and, printing, started) what it should. The
+    // exports ask where to save, then open the file with the desktop's program and say where it
+    // went; the message that no program opens it comes only after the file was written.
     bool SaveResultToTxtFile();  // 输出为文本
     bool PrintChipSet();         // 打印投注设置
     bool ExportExcel();          // 输出到Excel
@@ -59,10 +62,8 @@ public:
     TSlipOffset SlipOffset() const;
     // GetResultHeader: the match block of the current issue and compound bet.
     static std::string GetResultHeader();
-    // Where the formatted text and the settings text go (machine data folder).
-    static std::string TextFileName();
+    // Where the settings text goes (machine data folder; a working file, not the user's).
     static std::string SettingsFileName();
-    static std::string ExcelFileName();
 
     QTabWidget* pgcPrint = nullptr;
     QLabel* imgTZD = nullptr;
@@ -71,6 +72,7 @@ public:
     QDoubleSpinBox *edtOffsetX = nullptr, *edtOffsetY = nullptr;
     QPushButton *btnSlipPrint = nullptr, *btnSlipPreview = nullptr, *btnSlipPdf = nullptr, *btnMachine = nullptr;
     QPushButton *btnTxt = nullptr, *btnChipSet = nullptr, *btnExcel = nullptr, *btnFiles = nullptr, *btnClose = nullptr;
+    QLabel* lblSaved = nullptr;  // where the last export went
 
 private:
     QWidget* BuildSlipPage();
@@ -80,6 +82,9 @@ private:
     void LoadState();
     void SaveState() const;
     bool Open(const std::string& file);
+    QString AskExportFile(const QString& filter, const QString& ext);
+    // Shows where the file went and opens it; false (and a message naming the file) when no program could.
+    bool ShowWritten(const std::string& file, const QString& noProgram);
 
     const TChipStream& result_;
     TSettingsWriter settings_;

@@ -13,6 +13,7 @@
 #include "model/LotteryGlobals.h"
 #include "model/UnDoList.h"
 #include "result/ResultForms.h"
+#include "shell/Help.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 
@@ -90,6 +91,7 @@ TfrmDelPosRepeat::TfrmDelPosRepeat(TfrmMain* main, QWidget* parent) : TfrmBase(p
     bar->addWidget(btnExecute);
     bar->addWidget(btnRestore);
     bar->addWidget(btnClose);
+    bar->addWidget(MakeHelpButton());
     lay->addLayout(bar);
     connect(btnGenerate, &QPushButton::clicked, this, [this] { Generate(); });
     connect(btnExecute, &QPushButton::clicked, this, [this] { Execute(); });

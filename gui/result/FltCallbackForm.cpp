@@ -8,6 +8,7 @@
 #include "model/ChipText.h"
 #include "model/LotteryGlobals.h"
 #include "result/ResultForms.h"
+#include "shell/Help.h"
 #include "shell/MsgBox.h"
 #include "shell/TextFile.h"
 
@@ -48,6 +49,7 @@ TfrmFltCallback::TfrmFltCallback(TfrmMain* main, QWidget* parent) : TfrmBase(par
     btnRecall->setObjectName("btnRecall");
     auto* btnClose = new QPushButton(QStringLiteral("关 闭"));
     for (auto* b : {btnDelete, btnSort, btnSave, btnRecall, btnClose}) bar->addWidget(b);
+    bar->addWidget(MakeHelpButton());
     lay->addLayout(bar);
 
     connect(lstChips, &QListWidget::itemChanged, this, [this] { SetCountInfo(); });

@@ -7,10 +7,12 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QShortcut>
 #include <QTextBrowser>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <map>
 
 #include "main/FeatureHooks.h"
 #include "main/MainWindow.h"
@@ -42,6 +44,24 @@ QWidget* HelpHost(QWidget* owner) {
     if (owner) return owner->window();
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
+}
+
+// Keeps a window whole on the available part of the screen it is on (a small screen, a task bar):
+// no larger than that part, and moved inside it.
+void FitOnScreen(QWidget& w) {
+    QScreen* screen = w.screen() ? w.screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect avail = screen->availableGeometry();
+    const QRect frame = w.frameGeometry();
+    const QSize margins = frame.size() - w.geometry().size();  // title bar and borders
+    const QSize size = w.size().boundedTo(avail.size() - margins);
+    if (size != w.size()) w.resize(size);
+    QRect outer(frame.topLeft(), size + margins);
+    if (outer.right() > avail.right()) outer.moveRight(avail.right());
+    if (outer.bottom() > avail.bottom()) outer.moveBottom(avail.bottom());
+    if (outer.left() < avail.left()) outer.moveLeft(avail.left());
+    if (outer.top() < avail.top()) outer.moveTop(avail.top());
+    if (outer.topLeft() != frame.topLeft()) w.move(outer.topLeft());
 }
 
 QPushButton* ToolButton(const QString& text, const char* name) {
@@ -132,6 +152,7 @@ void ShowHelpTopic(int context, QWidget* owner) {
     }
     window->ShowTopic(context);
     window->show();
+    FitOnScreen(*window);
     window->raise();
     window->activateWindow();
 }
@@ -145,8 +166,32 @@ QPushButton* MakeHelpButton(QWidget* parent, const QString& caption) {
     return b;
 }
 
+int HelpTopicOf(const QObject& window) {
+    static const std::map<QString, int> topics{
+        {"qzd::gui::TfrmBatFltSet", kHelpBatFltSet},
+        {"qzd::gui::TfrmBaseBatchFlt", kHelpBatchFlt},
+        {"qzd::gui::TfrmValidate26", kHelpPick24},
+        {"qzd::gui::TfrmDelPosRepeat", kHelpDelPosRepeat},
+        {"qzd::gui::TfrmFltCallback", kHelpFltCallback},
+        {"qzd::gui::TfrmDllFltManage", kHelpPluginManager},
+        {"qzd::gui::TfrmHisStat", kHelpHisStat},
+        {"qzd::gui::TfrmCodeStat", kHelpCodeStat},
+        {"qzd::gui::TfrmMTStat", kHelpMTStat},
+        {"qzd::gui::TfrmStat310", kHelpStat310},
+        {"qzd::gui::TfrmStatConfig", kHelpStatConfig},
+        {"qzd::gui::TfrmChipAssistant", kHelpChipAssistant},
+        {"qzd::gui::TfrmFltAssistant", kHelpFltAssistant},
+    };
+    for (const QMetaObject* m = window.metaObject(); m; m = m->superClass()) {
+        const auto it = topics.find(QString::fromLatin1(m->className()));
+        if (it != topics.end()) return it->second;
+    }
+    return 0;
+}
+
 void AttachHelp(TfrmBase& form) {
     TfrmBase* f = &form;
+    if (const int topic = HelpTopicOf(form)) f->HelpContext = topic;
     auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), f);
     f1->setContext(Qt::WindowShortcut);
     QObject::connect(f1, &QShortcut::activated, f, [f] { ShowHelpTopic(f->HelpContext, f); });

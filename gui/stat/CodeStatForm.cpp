@@ -11,6 +11,7 @@
 #include "main/MainWindow.h"
 #include "model/ChipStream.h"
 #include "model/LotteryGlobals.h"
+#include "shell/Help.h"
 #include "shell/MsgBox.h"
 #include "shell/ShareFunc.h"
 
@@ -58,6 +59,7 @@ TfrmCodeStat::TfrmCodeStat(QWidget* parent) : TfrmBase(parent) {
     auto* btnClose = new QPushButton(QStringLiteral("关闭"));
     row->addStretch(1);
     for (auto* b : {btnRefresh, btnSave, btnSaveChart, btnClose}) row->addWidget(b);
+    row->addWidget(MakeHelpButton());
     lay->addLayout(row);
     connect(btnRefresh, &QPushButton::clicked, this, [this] { Recount(); });
     connect(btnSave, &QPushButton::clicked, this, [this] {

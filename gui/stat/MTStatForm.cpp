@@ -17,6 +17,7 @@
 #include "main/MainWindow.h"
 #include "model/LotteryGlobals.h"
 #include "shell/AppPaths.h"
+#include "shell/Help.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 #include "shell/TextFile.h"
@@ -81,6 +82,7 @@ TfrmMTStat::TfrmMTStat(QWidget* parent) : TfrmBase(parent) {
     auto* lay = new QVBoxLayout(this);
     pgMain = new QTabWidget;
     lay->addWidget(pgMain);
+    pgMain->setCornerWidget(MakeHelpButton());
 
     // Page 1: one issue.
     auto* p1 = new QWidget;

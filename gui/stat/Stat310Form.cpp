@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "main/FeatureHooks.h"
+#include "shell/Help.h"
 #include "shell/MsgBox.h"
 
 namespace qzd::gui {
@@ -36,6 +37,7 @@ TfrmStat310::TfrmStat310(const std::vector<std::string>& bets, QWidget* parent) 
     row->addStretch(1);
     row->addWidget(btnReturn);
     row->addWidget(btnClose);
+    row->addWidget(MakeHelpButton());
     lay->addLayout(row);
     connect(btnReturn, &QPushButton::clicked, this, [this] { ReturnResult(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);

@@ -65,6 +65,7 @@ TfrmStatBase::TfrmStatBase(QWidget* parent) : TfrmBase(parent) {
             [this] { chtStat->SaveWithDialog(Q(cur_.Caption)); });
     connect(AddTool(QStringLiteral("打印"), "btnPrint"), &QToolButton::clicked, this, [this] { chtStat->PrintWithDialog(); });
     connect(AddTool(QStringLiteral("全屏显示"), "btnFullScreen"), &QToolButton::clicked, this, [this] { ToggleFullScreen(); });
+    AddTool(QStringLiteral("帮助"), "btnHelp");
     top->addStretch(1);
 
     auto* split = new QSplitter;

@@ -7,6 +7,7 @@
 
 #include "main/FeatureHooks.h"
 #include "main/MainWindow.h"
+#include "shell/Help.h"
 
 namespace qzd::gui {
 
@@ -33,6 +34,7 @@ TfrmStatConfig::TfrmStatConfig(QWidget* parent) : TfrmBase(parent) {
     auto* box = new QDialogButtonBox;
     box->addButton(QStringLiteral("确 定"), QDialogButtonBox::AcceptRole)->setObjectName("btnOK");
     box->addButton(QStringLiteral("取 消"), QDialogButtonBox::RejectRole)->setObjectName("btnCancel");
+    box->addButton(MakeHelpButton(), QDialogButtonBox::HelpRole);
     lay->addWidget(box);
     connect(box, &QDialogButtonBox::accepted, this, [this] {
         SaveConfig();

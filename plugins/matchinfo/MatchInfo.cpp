@@ -1,7 +1,8 @@
 // MatchInfo: the match information maintenance library (比赛信息维护). The host hands it the
 // database (SetADOConnStr) and asks for its window (ShowMain); the window edits leagues, teams and
 // league matches of that database. The window needs the host's Qt application; without one
-// ShowMain does nothing.
+// ShowMain does nothing. Registered as a function plug-in, it is started through RunApp and works on
+// the database of the application folder the host's result file lies in.
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <functional>
 
 #include "MatchInfoStore.h"
@@ -250,6 +252,19 @@ QZD_PLUGIN_EXPORT int32_t ShowMain(void* appWindow) {
     TMatchInfoWindow w(static_cast<QWidget*>(appWindow));
     w.exec();
     return 1;
+}
+
+// As a function plug-in: the result file lies in the host's application folder, whose database
+// the window edits. The result set itself is left alone.
+QZD_PLUGIN_EXPORT int32_t RunApp(const char* resultFile, void* appWindow) {
+    if (!resultFile) return 0;
+    const std::string dir = std::filesystem::path(resultFile).parent_path().string();
+    const std::string failed = Connect(AppFolderConnection(dir));
+    if (!failed.empty()) {
+        Tell(static_cast<QWidget*>(appWindow), "对不起，无法打开数据库：" + failed);
+        return 0;
+    }
+    return ShowMain(appWindow);
 }
 
 }  // extern "C"

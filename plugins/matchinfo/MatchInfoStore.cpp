@@ -1,5 +1,7 @@
 #include "MatchInfoStore.h"
 
+#include <filesystem>
+
 #include <functional>
 #include <regex>
 
@@ -47,6 +49,12 @@ std::string Connect(const std::string& connection) {
 }
 
 bool Connected() { return Db().Connected(); }
+
+std::string AppFolderConnection(const std::string& appDir) {
+    const std::filesystem::path dir(appDir);
+    return "Data Source=" + (dir / "Data" / "qzd.db").string() +
+           ";Password=" + DbPasswordFromSettings((dir / "qzd.ini").string());
+}
 
 std::vector<TLeague> Leagues() {
     std::vector<TLeague> out;

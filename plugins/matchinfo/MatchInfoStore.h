@@ -31,6 +31,9 @@ struct TMatchRow {
 // Opens the database of the connection text ("Data Source=<file>;Password=<password>").
 std::string Connect(const std::string& connection);
 bool Connected();
+// The connection text of the database of an application folder (Data/qzd.db, with the password
+// its settings file names).
+std::string AppFolderConnection(const std::string& appDir);
 
 std::vector<TLeague> Leagues();
 std::string SaveLeague(TLeague& league);

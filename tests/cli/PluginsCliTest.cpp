@@ -1,10 +1,12 @@
 // qzd-cli plugins, and plug-in filters run through qzd-cli filter. The shipped plug-ins are found in
 // the build folder, so the settings entries name them as the program's own folder would.
 #include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "cli/CliTestUtil.h"
 #include "model/ChipStream.h"
+#include "shell/IniFile.h"
 #include "shell/TextFile.h"
 
 namespace {
@@ -142,3 +144,67 @@ TEST_F(PluginsCli, LinesAScriptCannotAnswerAreCountedNamedAndDecidedByTheQuestio
 }
 
 }  // namespace
+
+// A new application folder (no settings file yet) starts with the plug-ins that come with the
+// program registered; a later start leaves the sections as the user keeps them.
+class ShippedPluginsCli : public qzd::test::CliTest {
+protected:
+    static bool MatchInfoBuilt() {
+        return std::filesystem::exists(std::filesystem::path(QZD_CLI_PATH).parent_path().parent_path() / "MatchInfo.so");
+    }
+    static std::vector<std::string> Names(const nlohmann::json& list) {
+        std::vector<std::string> names;
+        for (const auto& e : list) names.push_back(e["name"]);
+        return names;
+    }
+};
+
+TEST_F(ShippedPluginsCli, FirstStartRegistersThemAndARemovedOneStaysRemoved) {
+    auto r = Run({"--json", "plugins"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    auto j = r.Json();
+    ASSERT_EQ(Names(j["filters"]), std::vector<std::string>{"Lua脚本过滤"});
+    EXPECT_EQ(j["filters"][0]["loaded"], true);
+    EXPECT_EQ(j["filters"][0]["library"], "Com\\Flt\\LuaFilter.dll");
+    if (MatchInfoBuilt()) {
+        EXPECT_EQ(Names(j["functions"]), std::vector<std::string>{"比赛信息维护"});
+        EXPECT_EQ(j["functions"][0]["loaded"], true);
+    }
+
+    // The user removes the script filter in the manager (the section is written without it).
+    qzd::TExtIniFile ini(File("qzd.ini"));
+    ini.EraseSection("过滤插件");
+    ASSERT_TRUE(ini.Save());
+    r = Run({"--json", "plugins"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.Json()["filters"].empty());
+}
+
+TEST_F(ShippedPluginsCli, AnExistingSettingsFileGetsNoRegistration) {
+    ASSERT_TRUE(qzd::WriteTextFile(File("qzd.ini"), "[SYSTEM]\r\nAutoLoadProj=0\r\n", true));
+    auto r = Run({"--json", "plugins"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_TRUE(r.Json()["filters"].empty());
+    EXPECT_TRUE(r.Json()["functions"].empty());
+}
+
+// The script example of the README, as written there, on a new application folder.
+TEST_F(ShippedPluginsCli, TheReadmeScriptExampleRuns) {
+    std::ifstream readme(std::string(QZD_TEST_SOURCE_DIR) + "/../README.md");
+    ASSERT_TRUE(readme.good());
+    const std::string head = "qzd-cli filter --in IN -o KEPT --set '";
+    std::string set;
+    for (std::string line; std::getline(readme, line);) {
+        const size_t at = line.find(head + "Lua");
+        if (at == std::string::npos) continue;
+        const size_t from = at + head.size();
+        set = line.substr(from, line.find('\'', from) - from);
+        break;
+    }
+    ASSERT_FALSE(set.empty()) << "no script example in the README";
+    ASSERT_TRUE(qzd::WriteTextFile(File("in.txt"), "(0123)(0123)(0123)(0123)0000\r\n", true));
+    auto r = Run({"--json", "filter", "--in", File("in.txt"), "-o", File("kept.bin"), "--set", set});
+    ASSERT_EQ(r.rc, 0) << set << "\n" << r.err;
+    EXPECT_EQ(r.Json()["after"], 256 - 64) << set;  // a true answer removes the line: those starting 3 go
+    EXPECT_TRUE(r.Json()["skipped"].empty()) << r.out;
+}

@@ -147,18 +147,34 @@ private slots:
         PrintHooks().AskText = nullptr;
     }
 
-    void formattedTextIsWrittenAndOpened() {
+    // The exports go where the user says, the dialog starting in the application folder; the
+    // written file is opened and the window says where it went.
+    void formattedTextIsWrittenWhereChosenAndOpened() {
         TfrmResultPrint w(*ResultChips, {});
         w.cbxDSCol->setCurrentText("5");
         w.cbxSeparatorChar->setCurrentText(",");
+        const QString file = env->Path("export.txt");
+        QString startDir;
+        FileDialogHook() = [&](bool, const QString&, const QString& dir, const QString&) {
+            startDir = dir;
+            return file;
+        };
         QVERIFY(w.SaveResultToTxtFile());
-        QCOMPARE(opened, QStringList{Q(TfrmResultPrint::TextFileName())});
-        const std::string text = FileText(TfrmResultPrint::TextFileName());
+        QCOMPARE(startDir, Q(AppDir()));
+        QCOMPARE(opened, QStringList{file});
+        QVERIFY(w.lblSaved->text().contains(file));
+        QVERIFY(env->messages.isEmpty());
+        const std::string text = FileText(S(file));
         QVERIFY(text.find("[本期对阵及用户投注情况]") != std::string::npos);
         QVERIFY(text.find("投注复式：(01)(23)000000") != std::string::npos);
         QVERIFY(text.find(" 1: 0000,0000      2: 0000,0013 ") != std::string::npos);
         TChipStream back;
-        QCOMPARE(back.LoadFromFile(TfrmResultPrint::TextFileName()), int64_t(23));
+        QCOMPARE(back.LoadFromFile(S(file)), int64_t(23));
+        // A cancelled dialog writes and opens nothing.
+        opened.clear();
+        FileDialogHook() = [](bool, const QString&, const QString&, const QString&) { return QString(); };
+        QVERIFY(!w.SaveResultToTxtFile());
+        QVERIFY(opened.isEmpty());
     }
 
     void settingsTextPutsTheInfoBlockFirst() {
@@ -178,13 +194,30 @@ private slots:
         QCOMPARE(opened.size(), 1);
     }
 
-    void spreadsheetIsWrittenAndOpened() {
+    // The spreadsheet message comes only when the file was written and nothing can open it, and
+    // then with the place of the file; a file that could not be written is named as such.
+    void spreadsheetIsWrittenWhereChosenAndTheMissingProgramOnlyNamedWhenNothingOpensIt() {
         TfrmResultPrint w(*ResultChips, {});
+        QString file = env->Path("export.xlsx");
+        FileDialogHook() = [&](bool, const QString&, const QString&, const QString&) { return file; };
         QVERIFY(w.ExportExcel());
-        QCOMPARE(opened, QStringList{Q(TfrmResultPrint::ExcelFileName())});
+        QCOMPARE(opened, QStringList{file});
+        QVERIFY(QFileInfo(file).size() > 0);
+        QVERIFY(env->messages.isEmpty());
+
         PrintHooks().OpenFile = [](const QString&) { return false; };
+        file = env->Path("unopened.xlsx");
+        QVERIFY(w.ExportExcel());
+        QVERIFY(QFileInfo(file).size() > 0);
+        QCOMPARE(env->messages.size(), 1);
+        QVERIFY(env->Last().contains(file));
+        QVERIFY(env->Last().endsWith(QString::fromUtf8(kMsgNoSpreadsheetApp)));
+
+        env->messages.clear();
+        file = env->Path("missing/x.xlsx");
         QVERIFY(!w.ExportExcel());
-        QVERIFY(env->Last().startsWith(QString::fromUtf8(kMsgNoSpreadsheetApp)));
+        QVERIFY(env->Last().startsWith(QStringLiteral("对不起，文件保存失败！")));
+        QVERIFY(!env->Last().contains(QString::fromUtf8(kMsgNoSpreadsheetApp)));
         PrintHooks().OpenFile = [this](const QString& path) {
             opened << path;
             return true;

@@ -48,9 +48,9 @@ private slots:
             QVERIFY2(env.Last().startsWith(QStringLiteral("恭喜，示例数据导入完毕")), qPrintable(env.Last()));
             QCOMPARE(w.cbxIssue->count(), 597);
             QCOMPARE(w.cbxIssue->currentText(), QStringLiteral("2026019"));  // every issue is past: the newest
-            // Fixture 1 of 2026019 (statement text is upper-cased on import).
-            QCOMPARE(w.fraChip->TeamName(0), QStringLiteral("BRIGHTON"));
-            QCOMPARE(w.fraChip->TeamName(1), QStringLiteral("MAN UNITED"));
+            // Fixture 1 of 2026019, under the names the sample stores.
+            QCOMPARE(w.fraChip->TeamName(0), QStringLiteral("布莱顿"));
+            QCOMPARE(w.fraChip->TeamName(1), QStringLiteral("曼联"));
         }
         // The database is no longer empty: no question; the menu entry adds nothing and says so.
         TfrmMain w;

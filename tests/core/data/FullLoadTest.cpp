@@ -244,10 +244,13 @@ TEST_F(FullLoadTest, IssueLookUps) {
     TArrTeamVs teams;
     TLotIssue::GetIssueTeams("2010001", teams);
     ASSERT_EQ(teams.size(), 4u);
-    EXPECT_EQ(teams[0].HostTeam, "TOTTENHAM");  // delivered statements are upper-cased
+    EXPECT_EQ(teams[0].HostTeam, "热刺");  // the Chinese name in common use
     EXPECT_EQ(teams[0].MatchID, 1);
     EXPECT_EQ(teams[0].MatchType, 2);
-    EXPECT_EQ(TMatch::GetTeamSimpNameByID(teams[0].HostTeamID), "TOTTENHAM");
+    EXPECT_EQ(TMatch::GetTeamSimpNameByID(teams[0].HostTeamID), "热刺");
+    // The match information keeps the club's English name as the sample writes it, case and all.
+    EXPECT_EQ(dmLottery.GetFirstValStr("SELECT TeamName FROM FT_Teams WHERE TeamID=?", "", {int64_t(teams[0].HostTeamID)}),
+              "Tottenham Hotspur FC");
     EXPECT_EQ(TEuroBet::GetEuroBetByIssue("2010001"), "2.06#3.67#3.03#2.06#3.67#3.03#2.06#3.67#3.03#2.06#3.67#3.03#");
     EXPECT_EQ(TMatch::GetMatchTypes(true, true), "意甲联赛\r\n英超联赛\r\n德甲联赛");
     // Nothing is left to compute after the load: the tips without a hit are visited again but

@@ -161,7 +161,7 @@ TEST_F(DataUpdateTest, WholeHistoryIntoEmptyDatabaseMatchesTheSite) {
     TArrTeamVs teams;
     TLotIssueOne::GetIssueTeams("2012001", teams);
     ASSERT_EQ(teams.size(), 4u);
-    EXPECT_EQ(teams[0].HostTeam, "ASTON VILLA");  // delivered statements are upper-cased
+    EXPECT_EQ(teams[0].HostTeam, "阿斯顿维拉");
     EXPECT_EQ(ReadFile(home_ / "Data" / "PL" / "2012001.pl"), ReadFile(xml / "pl_2012001.pl"));
 
     // The run is recorded: the server's data mark and the update times.
