@@ -15,6 +15,7 @@
 #include "data/SampleData.h"
 #include "filter/CommFilter.h"
 #include "filter/FilterFactory.h"
+#include "main/SchemeFile.h"
 #include "validate/Backtest.h"
 
 namespace qzd {
@@ -26,7 +27,8 @@ const char* kCommText =
     "最大连1个数:1~3;最大连2个数:1~3;最大连3个数:0~2;邻号间距和:6~12;数字AC值:3~4;进球差绝对和:4~9;号码位积和:20~60;";
 const char* kCommCanErr = "进0球个数|进1球个数|进2球个数|断点数|进球和值|最大连0个数|邻号间距和|";
 
-std::string SchemeText() {
+// The scheme file, written into the scratch folder.
+std::string WriteScheme(const std::filesystem::path& dir) {
     TChip chip;
     chip.Chip = "0123,0123,0123,0123,0123,0123,0123,0123";
     chip.ChipMode = kModeQuanPL;
@@ -40,7 +42,9 @@ std::string SchemeText() {
     fac.Add("定位过滤")->FilterStr = "D|33******\r\nD|*3*3*3*3";
     fac.Add("特征串过滤")->FilterStr = "K|000:0~1\r\nK|33:0~3";
     fac.Add("开奖历史过滤")->FilterStr = "D0;D1;";
-    return BacktestSchemeText(chip, fac);
+    const std::string path = (dir / "bench.zcp").string();
+    if (!SaveSchemeFile(path, &chip, &fac)) throw std::runtime_error("scheme not written");
+    return path;
 }
 
 void BM_BacktestSampleHistory(benchmark::State& state) {
@@ -51,7 +55,7 @@ void BM_BacktestSampleHistory(benchmark::State& state) {
         throw std::runtime_error("sample history does not load");
     const auto drawn = TDbQuery::GetDrawnIssues();
     TBacktestSetup setup;
-    setup.SchemeText = SchemeText();
+    setup.SchemeFile = WriteScheme(home);
     setup.From = drawn.front();
     setup.To = drawn.back();
     setup.ShrinkKind = 101;
