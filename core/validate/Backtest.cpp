@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <bitset>
-#include <chrono>
+#include <ctime>
 #include <cstring>
 #include <map>
 
@@ -30,19 +30,25 @@ namespace qzd {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// Processor time of the calling thread: the stage shares stay true on a machine busy with other
+// work, where the wall clock would charge every stage for the waits.
+int64_t ThreadCpuNs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
 
-// Adds the time from its creation to its end to a stage's total.
+// Adds the processor time from its creation to its end to a stage's total.
 class TStageClock {
 public:
-    explicit TStageClock(int64_t& total) : total_(total), start_(Clock::now()) {}
-    ~TStageClock() { total_ += std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start_).count(); }
+    explicit TStageClock(int64_t& total) : total_(total), start_(ThreadCpuNs()) {}
+    ~TStageClock() { total_ += ThreadCpuNs() - start_; }
     TStageClock(const TStageClock&) = delete;
     TStageClock& operator=(const TStageClock&) = delete;
 
 private:
     int64_t& total_;
-    Clock::time_point start_;
+    int64_t start_;
 };
 
 // The inner runs (filtering, shrink, query) see only the cancel question: the bar belongs to the
@@ -309,7 +315,10 @@ bool TBacktest::Filter(TArrBinChipF& kept) {
     TArrBinChipF removed;
     if (!strict_ || !anyPerIssue_) {
         if (!FilterLines(fac_, bet_.data(), bet_.size(), kept, removed, cancel_)) return false;
-        if (!anyPerIssue_) fixedKept_ = kept, haveKept_ = true;
+        if (!anyPerIssue_) {
+            fixedKept_ = kept;
+            haveKept_ = true;
+        }
         return true;
     }
     // Strict: a line is kept when no filter fails it, so the fixed filters' survivors are found
@@ -415,8 +424,14 @@ TBacktestSummary SummarizeBacktest(const std::vector<TBacktestRow>& rows) {
         // Prizes are at most ten digits a line and 65,536 lines an issue: the sums fit.
         s.Cost += r.Cost;
         s.Prize += r.Prize;
-        if (s.Best.empty() || r.Net > s.BestNet) s.Best = r.Issue, s.BestNet = r.Net;
-        if (s.Worst.empty() || r.Net < s.WorstNet) s.Worst = r.Issue, s.WorstNet = r.Net;
+        if (s.Best.empty() || r.Net > s.BestNet) {
+            s.Best = r.Issue;
+            s.BestNet = r.Net;
+        }
+        if (s.Worst.empty() || r.Net < s.WorstNet) {
+            s.Worst = r.Issue;
+            s.WorstNet = r.Net;
+        }
         dry = r.Prize > 0 ? 0 : dry + 1;
         s.LongestDry = std::max(s.LongestDry, dry);
         if (!r.Kept) ++removed[r.RemovedBy];

@@ -73,7 +73,7 @@ struct TBacktestSummary {
     double HitRate() const { return Played ? static_cast<double>(Kept) / static_cast<double>(Played) : 0; }
 };
 
-// Time spent per stage over the whole run, in nanoseconds.
+// Processor time spent per stage over the whole run (the running thread), in nanoseconds.
 struct TBacktestTimes {
     int64_t Bet = 0, Prepare = 0, Filter = 0, Shrink = 0, Score = 0;
 };

@@ -122,6 +122,7 @@ TfrmBacktest::TfrmBacktest(TfrmMain* main, QWidget* parent) : TfrmBase(parent), 
     tblIssues->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tblIssues->setSelectionBehavior(QAbstractItemView::SelectRows);
     tblIssues->verticalHeader()->setVisible(false);
+    tblIssues->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     tblIssues->horizontalHeader()->setStretchLastSection(true);
     tblIssues->setSortingEnabled(true);
     split->addWidget(tblIssues);
@@ -132,6 +133,7 @@ TfrmBacktest::TfrmBacktest(TfrmMain* main, QWidget* parent) : TfrmBase(parent), 
     split->addWidget(chtBacktest);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
+    split->setSizes({360, 240});
     root->addWidget(split, 1);
 
     auto* bottom = new QHBoxLayout;
