@@ -129,11 +129,11 @@ TfrmBacktest::TfrmBacktest(TfrmMain* main, QWidget* parent) : TfrmBase(parent), 
     chtBacktest = new QChartView;
     chtBacktest->setObjectName("chtBacktest");
     chtBacktest->setRenderHint(QPainter::Antialiasing);
-    chtBacktest->setMinimumHeight(200);
+    chtBacktest->setMinimumHeight(280);
     split->addWidget(chtBacktest);
     split->setStretchFactor(0, 3);
     split->setStretchFactor(1, 2);
-    split->setSizes({360, 240});
+    split->setSizes({300, 300});
     root->addWidget(split, 1);
 
     auto* bottom = new QHBoxLayout;
