@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "data/DataImport.h"
 #include "model/LotteryDef.h"
 #include "plugin/PluginRegistry.h"
 #include "shell/AppPaths.h"
@@ -75,6 +76,15 @@ int64_t ParseNumberArg(const std::string& option, const std::string& value, int6
         throw UsageError(option + " wants a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
                          "; got \"" + Quote(value) + "\"");
     return v;
+}
+
+std::pair<std::string, std::string> ParseIssueRange(const std::string& option, const std::string& text) {
+    const size_t dash = text.find('-');
+    const std::string from = dash == std::string::npos ? "" : text.substr(0, dash);
+    const std::string to = dash == std::string::npos ? "" : text.substr(dash + 1);
+    if (!IsIssueText(from) || !IsIssueText(to))
+        throw UsageError(option + " wants FROM-TO as two issue numbers, e.g. 2012001-2012030; got \"" + Quote(text) + "\"");
+    return {from, to};
 }
 
 }  // namespace qzd::cli

@@ -5,6 +5,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "Output.h"
 #include "data/DbQuery.h"
@@ -94,5 +95,8 @@ void CheckPositionMask(const std::string& option, const std::string& mask);
 // A whole number given for option (an option or argument name): UsageError naming the option and
 // quoting the value when it is not one or lies outside low..high (never a conversion exception).
 int64_t ParseNumberArg(const std::string& option, const std::string& value, int64_t low, int64_t high);
+// An issue range FROM-TO given for option: the two issue numbers; UsageError naming the option and
+// quoting the value when it is not two issue numbers.
+std::pair<std::string, std::string> ParseIssueRange(const std::string& option, const std::string& text);
 
 }  // namespace qzd::cli

@@ -79,11 +79,7 @@ private:
     }
 
     void ValidateIssues(Context& ctx, TFilterFactory& fac) {
-        const size_t dash = issues_.find('-');
-        const std::string from = dash == std::string::npos ? "" : issues_.substr(0, dash);
-        const std::string to = dash == std::string::npos ? "" : issues_.substr(dash + 1);
-        if (!IsIssueText(from) || !IsIssueText(to))
-            throw UsageError("--issues wants FROM-TO as two issue numbers, e.g. 2012001-2012030; got \"" + Quote(issues_) + "\"");
+        const auto [from, to] = ParseIssueRange("--issues", issues_);
         const THisValidation v = ValidateHistory(fac, TDbQuery::GetDrawsBetween(from, to), ctx.Progress());
         Output& out = ctx.Out();
         nlohmann::json rows = nlohmann::json::array();

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "filter/CommFilter.h"
+#include "filter/DeletingFilter.h"
 #include "filter/FltText.h"
 #include "model/LotteryGlobals.h"
 #include "shell/Encoding.h"
@@ -153,22 +154,26 @@ void TFilterFactoryBase::ResetFailCounts() {
     }
 }
 
-bool TFilterFactoryBase::IsDelete(std::string_view line) {
-    const int64_t low = totalOn_ ? totalLow_ : 0;
-    const int64_t high = totalOn_ ? totalHigh_ : 0;
+int DeletingFilter(const TFilterFactoryBase& filters, std::string_view line) {
+    const bool on = filters.TotalCanErr();
+    const int64_t low = on ? filters.TotalCanErrMin() : 0;
+    const int64_t high = on ? filters.TotalCanErrMax() : 0;
+    const int n = filters.GetCount();
     int64_t sum = 0;
-    for (auto& fp : filters_) {
-        TFilter& f = *fp;
+    for (int i = 0; i < n; ++i) {
+        TFilter& f = *filters.Get(i);
         if (!f.Prepared) continue;  // failed to prepare and ignored by the user
         int a = f.Execute(line);
         if (a == 0) continue;
         ++f.FailCount;
         sum += a;
-        if (sum > high) return true;
-        if (!f.CanTotalErr) return true;
+        if (sum > high) return i;
+        if (!f.CanTotalErr) return i;
     }
-    return sum < low;
+    return sum < low ? n : -1;
 }
+
+bool TFilterFactoryBase::IsDelete(std::string_view line) { return DeletingFilter(*this, line) >= 0; }
 
 // ------------------------------------------------------------------------------------------------
 // Scheme and .flt files

@@ -291,20 +291,22 @@ TfrmHisValidate::TfrmHisValidate(TfrmMain* main, QWidget* parent)
     RefreshIssue();
 }
 
-void TfrmHisValidate::RefreshIssue() {
+void FillIssueRangeBoxes(QComboBox* lower, QComboBox* upper) {
     QStringList issues;  // newest first
     for (const auto& line : SplitLines(TLotIssueOne::GetLotIssues(true)))
         if (!line.empty()) issues << Q(line);
-    cbxIssueMin->clear();
-    cbxIssueMax->clear();
-    cbxIssueMin->addItems(issues);
-    cbxIssueMax->addItems(issues);
+    lower->clear();
+    upper->clear();
+    lower->addItems(issues);
+    upper->addItems(issues);
     if (issues.isEmpty()) return;
-    int upper = std::max(0, static_cast<int>(issues.indexOf(Q(CurIssue))));
+    int top = std::max(0, static_cast<int>(issues.indexOf(Q(CurIssue))));
     const int back = SysIni ? std::max(1, SysIni->ReadInteger("LotStat", "DefaultIssues", 30)) : 30;
-    cbxIssueMax->setCurrentIndex(upper);
-    cbxIssueMin->setCurrentIndex(std::min(static_cast<int>(issues.size()) - 1, upper + back - 1));
+    upper->setCurrentIndex(top);
+    lower->setCurrentIndex(std::min(static_cast<int>(issues.size()) - 1, top + back - 1));
 }
+
+void TfrmHisValidate::RefreshIssue() { FillIssueRangeBoxes(cbxIssueMin, cbxIssueMax); }
 
 bool TfrmHisValidate::btnValidateHisClick() {
     const auto draws = TDbQuery::GetDrawsBetween(S(cbxIssueMin->currentText()), S(cbxIssueMax->currentText()));

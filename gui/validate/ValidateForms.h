@@ -32,6 +32,10 @@ enum TValidateMode { vmSingle = 0, vmResult = 1, vmRemoved = 2, vmHistory = 3 };
 // threw. Questions asked by the work are shown on the user-interface thread.
 bool RunValidateWork(const std::function<void(IProgress&)>& work);
 
+// The issue range pickers of the history pages: every issue, newest first; the upper box at the
+// current issue, the lower DefaultIssues - 1 entries further (or at the oldest).
+void FillIssueRangeBoxes(QComboBox* lower, QComboBox* upper);
+
 class TfrmFltValidateBase : public TfrmBase {
     Q_OBJECT
 public:
