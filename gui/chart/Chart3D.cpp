@@ -51,6 +51,10 @@ TChart3D::TChart3D(QWidget* parent) : QWidget(parent), d_(std::make_unique<TImpl
     }
     d_->Graph = graph.release();
     d_->Graph->activeTheme()->setType(Q3DTheme::ThemeQt);
+    // The scene draws its labels into textures: the theme's small default reads as a smear.
+    QFont font = d_->Graph->activeTheme()->font();
+    font.setPointSize(48);
+    d_->Graph->activeTheme()->setFont(font);
     d_->Graph->scene()->activeCamera()->setCameraPreset(Q3DCamera::CameraPresetIsometricRight);
     d_->Graph->setBarThickness(0.8f);
     d_->Graph->setBarSpacing(QSizeF(0.3, 0.3));
