@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
-  qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libqt6printsupport6 libgl-dev libxkbcommon-dev
+  qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev qt6-datavisualization-dev qt6-declarative-dev libqt6opengl6-dev libqt6printsupport6 libgl-dev libxkbcommon-dev
   libsqlcipher-dev libcurl4-openssl-dev libarchive-dev libssl-dev
   nlohmann-json3-dev libxlsxwriter-dev libcli11-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev

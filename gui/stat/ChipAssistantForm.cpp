@@ -89,6 +89,13 @@ TfrmChipAssistant::TfrmChipAssistant(const std::string& issue, QWidget* parent) 
         g->setExpanded(false);
     }
 
+    connect(AddTool(QStringLiteral("生成网页"), "btnWeb"), &QToolButton::clicked, this, [this] {
+        QString folder;
+        const int n = CreateWebPages(QStringLiteral("match"), &folder);
+        if (n > 1)
+            ShowMsg(QStringLiteral("恭喜，历史数据统计网页生成成功！\r\n\r\n网页数量：%1\r\n保存路径：%2").arg(n).arg(folder), this);
+    });
+
     TLotIssue::GetIssueTeams(issue, teams_);
     for (const auto& t : teams_)
         cbxTeams->addItem(QStringLiteral("[%1] %2 VS %3").arg(t.ItemID).arg(Q(t.HostTeam), Q(t.VisitTeam)));
@@ -142,7 +149,7 @@ void TfrmChipAssistant::DoStat(int id) {
         ShowTablePage(Q(cur_.Caption), StatTableHtml(LeagueTable(10 + id % 10, pair_, Range())));
         return;
     }
-    pgView->setCurrentWidget(chtStat);
+    pgView->setCurrentWidget(pnlChart);
     QStringList labels;
     std::vector<double> values;
     if (view == TStatView::Trend) {
@@ -159,7 +166,7 @@ void TfrmChipAssistant::DoStat(int id) {
         labels << QString::number(v);
         values.push_back(n);
     }
-    chtStat->ShowBars(Q(cur_.Caption), labels, values, QStringLiteral("场次"));
+    chtStat->ShowBars(HistogramTitle(Q(cur_.Caption)), labels, values, QStringLiteral("场次"));
 }
 
 void ShowChipAssistant(const std::string& issue, QWidget* parent, int fixture) {

@@ -1,5 +1,6 @@
 #include "stat/CodeStatForm.h"
 
+#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPointer>
@@ -48,7 +49,8 @@ TfrmCodeStat::TfrmCodeStat(QWidget* parent) : TfrmBase(parent) {
     lay->addWidget(lvStat, 2);
     chtCode = new TStatChartView;
     chtCode->setObjectName("chtCode");
-    lay->addWidget(chtCode, 3);
+    pnlChart = new TChartPane(chtCode);
+    lay->addWidget(pnlChart, 3);
     auto* row = new QHBoxLayout;
     auto* btnRefresh = new QPushButton(QStringLiteral("刷新(&R)"));
     btnRefresh->setObjectName("btnRefresh");
@@ -57,6 +59,9 @@ TfrmCodeStat::TfrmCodeStat(QWidget* parent) : TfrmBase(parent) {
     auto* btnSaveChart = new QPushButton(QStringLiteral("保存图表"));
     btnSaveChart->setObjectName("btnSaveChart");
     auto* btnClose = new QPushButton(QStringLiteral("关闭"));
+    chk3D = new QCheckBox(QStringLiteral("三维显示"));
+    chk3D->setObjectName("chk3D");
+    row->addWidget(chk3D);
     row->addStretch(1);
     for (auto* b : {btnRefresh, btnSave, btnSaveChart, btnClose}) row->addWidget(b);
     row->addWidget(MakeHelpButton());
@@ -67,7 +72,8 @@ TfrmCodeStat::TfrmCodeStat(QWidget* parent) : TfrmBase(parent) {
         if (!f.isEmpty() && !Write2TextFile(S(f), S(ListText())))
             ShowWarn(QStringLiteral("对不起，保存文件失败！"), this);
     });
-    connect(btnSaveChart, &QPushButton::clicked, this, [this] { chtCode->SaveWithDialog(QStringLiteral("号码分布")); });
+    connect(btnSaveChart, &QPushButton::clicked, this, [this] { pnlChart->SaveWithDialog(QStringLiteral("号码分布")); });
+    connect(chk3D, &QCheckBox::toggled, this, [this](bool on) { pnlChart->Set3D(on); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::close);
     resize(760, 640);
 }

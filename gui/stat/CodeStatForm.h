@@ -1,6 +1,7 @@
 #pragma once
 // 投注结果统计: per position and code, how many lines of the result set hold it, as a list and a
 // bar chart of the shares.
+#include <QCheckBox>
 #include <QTreeWidget>
 
 #include "shell/FormBase.h"
@@ -22,6 +23,8 @@ public:
 
     QTreeWidget* lvStat = nullptr;
     TStatChartView* chtCode = nullptr;
+    TChartPane* pnlChart = nullptr;  // chtCode, or its bars in 3-D while chk3D is ticked
+    QCheckBox* chk3D = nullptr;
 
 private:
     void Show();

@@ -1,7 +1,6 @@
 #include "stat/HisStatForm.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QPointer>
 
 #include "main/FeatureHooks.h"
@@ -64,38 +63,7 @@ bool TfrmHisStat::RunItem(const QString& caption) {
     return true;
 }
 
-int TfrmHisStat::CreateWebPages(QString* folderOut) {
-    const QString folder = Q(IncludeTrailingSlash(AppDir())) + QStringLiteral("soft/www/");
-    QDir().mkpath(folder + QStringLiteral("pic"));
-    const TStatItem keep = cur_;
-    const TStatView keepView = View();
-    int pages = 0;
-    QTreeWidgetItemIterator it(tvItems);
-    for (; *it; ++it) {
-        if (!(*it)->data(0, Qt::UserRole).isValid()) continue;
-        const TStatItem item{(*it)->data(0, Qt::UserRole).toInt(), S((*it)->text(0)), S((*it)->data(0, Qt::UserRole + 1).toString())};
-        ++pages;
-        const QString page = folder + QStringLiteral("vt%1.htm").arg(pages);
-        std::string content;
-        cur_ = item;
-        if (item.IsChart()) {
-            SetView(TStatView::Trend);
-            DoStat(item.Id);
-            const QString pic = QStringLiteral("pic/vt%1.png").arg(pages);
-            chtStat->SaveTo(folder + pic);
-            content = "<table class=\"stat\"><tr><td><img src=\"" + S(pic) + "\" alt=\"" + HtmlEscape(item.Caption) +
-                      "\"></td></tr></table>";
-        } else {
-            content = StatTableHtml(CreateHisStatTable(item.Id, item.Caption, LowIssue(), HighIssue()));
-        }
-        CreateHtmlFile(S(page), item.Caption, content);
-    }
-    SetView(keepView);
-    cur_ = keep;
-    if (cur_.Id >= 0) DoStat(cur_.Id);
-    if (folderOut) *folderOut = folder;
-    return pages;
-}
+int TfrmHisStat::CreateWebPages(QString* folderOut) { return TfrmStatBase::CreateWebPages(QStringLiteral("vt"), folderOut); }
 
 void ShowHisStat(QWidget* parent) {
     static QPointer<TfrmHisStat> one;

@@ -1,5 +1,7 @@
 #include "stat/StatBaseForm.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -10,6 +12,7 @@
 
 #include "model/LotteryGlobals.h"
 #include "shell/AppPaths.h"
+#include "shell/HtmlPrint.h"
 #include "shell/MsgBox.h"
 #include "stat/StatConfigForm.h"
 
@@ -61,10 +64,14 @@ TfrmStatBase::TfrmStatBase(QWidget* parent) : TfrmBase(parent) {
     connect(AddTool(QStringLiteral("后退"), "btnBack"), &QToolButton::clicked, this, [this] { Back(); });
     connect(AddTool(QStringLiteral("前进"), "btnForward"), &QToolButton::clicked, this, [this] { Forward(); });
     connect(AddTool(QStringLiteral("参数设置"), "btnConfig"), &QToolButton::clicked, this, [this] { ShowConfig(); });
+    btn3D = AddTool(QStringLiteral("三维显示"), "btn3D");
+    btn3D->setCheckable(true);
+    connect(btn3D, &QToolButton::toggled, this, [this](bool on) { pnlChart->Set3D(on); });
     connect(AddTool(QStringLiteral("保存"), "btnSave"), &QToolButton::clicked, this,
-            [this] { chtStat->SaveWithDialog(Q(cur_.Caption)); });
-    connect(AddTool(QStringLiteral("打印"), "btnPrint"), &QToolButton::clicked, this, [this] { chtStat->PrintWithDialog(); });
-    connect(AddTool(QStringLiteral("全屏显示"), "btnFullScreen"), &QToolButton::clicked, this, [this] { ToggleFullScreen(); });
+            [this] { pnlChart->SaveWithDialog(Q(cur_.Caption)); });
+    connect(AddTool(QStringLiteral("打印"), "btnPrint"), &QToolButton::clicked, this, [this] { Print(); });
+    btnFullScreen = AddTool(QString::fromUtf8(kCapFullScreen), "btnFullScreen");
+    connect(btnFullScreen, &QToolButton::clicked, this, [this] { ToggleFullScreen(); });
     AddTool(QStringLiteral("帮助"), "btnHelp");
     top->addStretch(1);
 
@@ -82,9 +89,10 @@ TfrmStatBase::TfrmStatBase(QWidget* parent) : TfrmBase(parent) {
     pgView = new QStackedWidget;
     chtStat = new TStatChartView;
     chtStat->setObjectName("chtStat");
+    pnlChart = new TChartPane(chtStat);
     wbStat = new QTextBrowser;
     wbStat->setObjectName("wbStat");
-    pgView->addWidget(chtStat);
+    pgView->addWidget(pnlChart);
     pgView->addWidget(wbStat);
     split->addWidget(pgView);
     split->setStretchFactor(1, 1);
@@ -227,6 +235,12 @@ void TfrmStatBase::SetView(TStatView v) {
 
 void TfrmStatBase::ClearAllChart() { chtStat->Clear(); }
 
+QString HistogramTitle(const QString& caption) {
+    for (const QString& trend : {QStringLiteral("走势图"), QStringLiteral("走势")})
+        if (caption.endsWith(trend)) return caption.chopped(trend.size()) + QStringLiteral("直方图");
+    return caption + QStringLiteral(" 直方图");
+}
+
 void TfrmStatBase::ShowSeries(const QString& caption, int kind, const TStatSeries& series) {
     answer_ = Q(series.RangeText());
     const TStatView view = View();
@@ -234,7 +248,7 @@ void TfrmStatBase::ShowSeries(const QString& caption, int kind, const TStatSerie
         ShowTablePage(caption, CreateSimStatHtml(S(caption), series));
         return;
     }
-    pgView->setCurrentWidget(chtStat);
+    pgView->setCurrentWidget(pnlChart);
     if (view == TStatView::Trend) {
         QStringList labels, tips;
         std::vector<double> values;
@@ -261,7 +275,7 @@ void TfrmStatBase::ShowSeries(const QString& caption, int kind, const TStatSerie
         labels << QStringLiteral(">%1").arg(TStatHistogram::kHigh);
         counts.push_back(h.Above);
     }
-    chtStat->ShowBars(caption, labels, counts);
+    chtStat->ShowBars(HistogramTitle(caption), labels, counts);
 }
 
 bool TfrmStatBase::ShowTablePage(const QString& caption, const std::string& content) {
@@ -270,12 +284,19 @@ bool TfrmStatBase::ShowTablePage(const QString& caption, const std::string& cont
         // The page still shows when the folder cannot be written.
         wbStat->setHtml(Q(FillStatTemplate(LoadStatTemplate(), S(caption), content, "")));
     } else {
+        // Every table is written to the same file: a browser already showing it must read it again.
+        const QUrl page = QUrl::fromLocalFile(Q(file));
+        if (wbStat->source() == page) wbStat->reload();
+        else wbStat->setSource(page);
         wbStat->clearHistory();
-        wbStat->setSource(QUrl());
-        wbStat->setSource(QUrl::fromLocalFile(Q(file)));
     }
     pgView->setCurrentWidget(wbStat);
     return true;
+}
+
+void TfrmStatBase::Print() {
+    if (pgView->currentWidget() == wbStat) PrintHtmlReport(this, *wbStat->document(), false);
+    else chtStat->PrintWithDialog();
 }
 
 void TfrmStatBase::HideIssueRange() {
@@ -288,8 +309,43 @@ void TfrmStatBase::HideIssueRange() {
 void TfrmStatBase::ToggleFullScreen() {
     const bool full = !isFullScreen();
     pnlLeft->setVisible(!full);
+    btnFullScreen->setText(QString::fromUtf8(full ? kCapRestore : kCapFullScreen));
     if (full) showFullScreen();
     else showNormal();
+}
+
+int TfrmStatBase::CreateWebPages(const QString& prefix, QString* folderOut) {
+    const QString folder = Q(IncludeTrailingSlash(AppDir())) + QStringLiteral("soft/www/");
+    QDir().mkpath(folder + QStringLiteral("pic"));
+    const TStatItem keep = cur_;
+    const TStatView keepView = View();
+    const QString lastPage = Q(IncludeTrailingSlash(AppDir()) + "Soft/~temp.htm");
+    int pages = 0;
+    for (QTreeWidgetItemIterator it(tvItems); *it; ++it) {
+        if (!(*it)->data(0, kRoleId).isValid()) continue;
+        cur_ = {(*it)->data(0, kRoleId).toInt(), S((*it)->text(0)), S((*it)->data(0, kRoleParam).toString())};
+        const QString page = folder + QStringLiteral("%1%2.htm").arg(prefix).arg(++pages);
+        QFile::remove(page);
+        if (cur_.IsChart()) {
+            // A chart becomes a picture on a page of its own.
+            SetView(TStatView::Trend);
+            DoStat(cur_.Id);
+            const QString pic = QStringLiteral("pic/%1%2.png").arg(prefix).arg(pages);
+            chtStat->SaveTo(folder + pic);
+            CreateHtmlFile(S(page), cur_.Caption,
+                           "<table class=\"stat\"><tr><td><img src=\"" + S(pic) + "\" alt=\"" + HtmlEscape(cur_.Caption) +
+                               "\"></td></tr></table>");
+        } else {
+            // A table is the page the window has just shown.
+            DoStat(cur_.Id);
+            QFile::copy(lastPage, page);
+        }
+    }
+    SetView(keepView);
+    cur_ = keep;
+    if (cur_.Id >= 0) DoStat(cur_.Id);
+    if (folderOut) *folderOut = folder;
+    return pages;
 }
 
 // ------------------------------------------------------------------------------------------------

@@ -18,6 +18,12 @@
 namespace qzd::gui {
 
 inline constexpr const char* kMsgChooseItem = "对不起，请在左边栏目中选择要统计的项目！";
+// The two captions of the full-screen button.
+inline constexpr const char* kCapFullScreen = "全屏显示";
+inline constexpr const char* kCapRestore = "恢复视窗";
+
+// The title of an item's histogram: its caption names the trend chart ("…走势图", "…走势").
+QString HistogramTitle(const QString& caption);
 
 class TfrmStatBase : public TfrmBase {
     Q_OBJECT
@@ -57,9 +63,16 @@ public:
     bool ShowTablePage(const QString& caption, const std::string& content);
     void ClearAllChart();
 
+    // 打印: the table page when it is shown, else the chart.
+    void Print();
+
     void ToggleFullScreen();  // F12 / 恢复视窗
     // For windows whose statistics do not walk issues: hides the range boxes and navigation.
     void HideIssueRange();
+
+    // 生成网页: every item of the left bar, in order, as a page prefix + number + ".htm" in soft/www
+    // of the application folder (charts as pictures in pic/); answers the number of pages.
+    int CreateWebPages(const QString& prefix, QString* folderOut = nullptr);
 
     // What the last run proposed (range or rate line).
     QString Answer() const { return answer_; }
@@ -71,6 +84,9 @@ public:
     QToolButton* btnZFT = nullptr;
     QToolButton* btnTable = nullptr;
     TStatChartView* chtStat = nullptr;
+    TChartPane* pnlChart = nullptr;  // chtStat, or its bars in 3-D while btn3D is down
+    QToolButton* btn3D = nullptr;
+    QToolButton* btnFullScreen = nullptr;
     QTextBrowser* wbStat = nullptr;
     QStackedWidget* pgView = nullptr;
     QWidget* pnlLeft = nullptr;

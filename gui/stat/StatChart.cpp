@@ -1,6 +1,5 @@
 #include "stat/StatChart.h"
 
-#include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QLineSeries>
@@ -13,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "chart/Chart3D.h"
 #include "model/LotteryGlobals.h"
 #include "shell/FormBase.h"
 #include "shell/IniFile.h"
@@ -27,8 +27,8 @@ constexpr const char* kSection = "LotStat";
 QColor FromColorNumber(int v) { return QColor(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
 int ToColorNumber(const QColor& c) { return c.red() | (c.green() << 8) | (c.blue() << 16); }
 
-// Trend charts label every point up to this many points.
-constexpr size_t kLabelled = 60;
+// Room kept between two axis labels, the axis' own padding included.
+constexpr int kLabelGap = 10;
 
 // Whole-number ticks for small integer ranges, Qt's nice numbers otherwise.
 void NiceRange(QValueAxis* ay, double lo, double hi, bool fromZero = false) {
@@ -76,6 +76,8 @@ TStatChartView::TStatChartView(QWidget* parent) : QChartView(parent) {
     setMinimumSize(480, 300);
     chart()->legend()->hide();
     config_ = TStatConfig::Load();
+    // A wider or narrower plot fits more or fewer labels.
+    connect(chart(), &QChart::plotAreaChanged, this, [this] { FitLabels(); });
 }
 
 void TStatChartView::Clear() {
@@ -86,6 +88,9 @@ void TStatChartView::Clear() {
     }
     chart()->setTitle({});
     points_ = 0;
+    axisX_ = nullptr;
+    bars_ = nullptr;
+    step_ = 1;
 }
 
 void TStatChartView::Prepare(const QString& title) {
@@ -102,9 +107,10 @@ void TStatChartView::Prepare(const QString& title) {
 void TStatChartView::ShowTrend(const QString& title, const QStringList& labels, const std::vector<double>& values,
                                const QStringList& tips, const QString& axisTitle) {
     Prepare(title);
+    data_ = {title, labels, {axisTitle}, {values}};
     auto* line = new QLineSeries;
     auto* dots = new QScatterSeries;
-    dots->setMarkerSize(6);
+    dots->setMarkerSize(values.size() > 60 ? 4 : 6);
     for (size_t i = 0; i < values.size(); ++i) {
         line->append(static_cast<double>(i), values[i]);
         dots->append(static_cast<double>(i), values[i]);
@@ -116,51 +122,24 @@ void TStatChartView::ShowTrend(const QString& title, const QStringList& labels, 
     dots->setBorderColor(config_.LineColor1);
     chart()->addSeries(line);
     chart()->addSeries(dots);
-    // Up to kLabelled points every point carries its label; longer series get a numbered axis and
-    // name their points in the tooltips, since hundreds of labels cannot be read anyway.
-    QAbstractAxis* ax = nullptr;
-    if (values.size() <= kLabelled) {
-        auto* cat = new QBarCategoryAxis;
-        QStringList cats;
-        for (int i = 0; i < labels.size(); ++i) cats << (labels.count(labels[i]) > 1 ? labels[i] + QString(i, QChar(0x200B)) : labels[i]);
-        cat->append(cats);
-        cat->setLabelsAngle(-90);
-        QFont lf = cat->labelsFont();
-        lf.setPointSize(8);
-        cat->setLabelsFont(lf);
-        ax = cat;
-    } else {
-        auto* num = new QValueAxis;
-        num->setRange(0, static_cast<double>(values.size()) + 1);
-        num->setLabelFormat("%d");
-        num->applyNiceNumbers();
-        num->setTitleText(QStringLiteral("序号（共 %1 个）").arg(values.size()));
-        ax = num;
-        dots->setMarkerSize(4);
-        for (size_t i = 0; i < values.size(); ++i) {
-            line->replace(static_cast<int>(i), static_cast<double>(i) + 1, values[i]);
-            dots->replace(static_cast<int>(i), static_cast<double>(i) + 1, values[i]);
-        }
-    }
     auto* ay = new QValueAxis;
     double lo = values.empty() ? 0 : *std::min_element(values.begin(), values.end());
     double hi = values.empty() ? 1 : *std::max_element(values.begin(), values.end());
     NiceRange(ay, lo, hi);
     if (!axisTitle.isEmpty()) ay->setTitleText(axisTitle);
-    chart()->addAxis(ax, Qt::AlignBottom);
     chart()->addAxis(ay, Qt::AlignLeft);
-    for (auto* s : {static_cast<QXYSeries*>(line), static_cast<QXYSeries*>(dots)}) {
-        s->attachAxis(ax);
-        s->attachAxis(ay);
-    }
+    line->attachAxis(ay);
+    dots->attachAxis(ay);
+    AttachCategoryAxis({line, dots}, true);
     connect(dots, &QScatterSeries::hovered, this, [this, labels, tips, values](const QPointF& p, bool on) {
         if (!on) return QToolTip::hideText();
-        const int i = static_cast<int>(std::lround(p.x())) - (values.size() > kLabelled ? 1 : 0);
+        const int i = static_cast<int>(std::lround(p.x()));
         if (i < 0 || i >= static_cast<int>(values.size())) return;
         const QString text = i < tips.size() ? tips[i] : QStringLiteral("%1：%2").arg(labels.value(i)).arg(values[static_cast<size_t>(i)]);
         QToolTip::showText(QCursor::pos(), text, this);
     });
     points_ = static_cast<int>(values.size());
+    emit Shown();
 }
 
 void TStatChartView::ShowBars(const QString& title, const QStringList& labels, const std::vector<double>& values,
@@ -171,6 +150,7 @@ void TStatChartView::ShowBars(const QString& title, const QStringList& labels, c
 void TStatChartView::ShowGroupedBars(const QString& title, const QStringList& labels, const QStringList& setNames,
                                      const std::vector<std::vector<double>>& values) {
     Prepare(title);
+    data_ = {title, labels, setNames, values};
     auto* series = new QBarSeries;
     double hi = 1;
     for (size_t k = 0; k < values.size(); ++k) {
@@ -183,22 +163,81 @@ void TStatChartView::ShowGroupedBars(const QString& title, const QStringList& la
         series->append(set);
         points_ += static_cast<int>(values[k].size());
     }
-    series->setLabelsVisible(values.size() == 1 && labels.size() <= 30);
+    series->setLabelsPosition(QAbstractBarSeries::LabelsOutsideEnd);
     chart()->addSeries(series);
-    auto* ax = new QBarCategoryAxis;
-    ax->append(labels);
+    bars_ = series;
     auto* ay = new QValueAxis;
-    NiceRange(ay, 0, hi, true);
-    chart()->addAxis(ax, Qt::AlignBottom);
+    NiceRange(ay, 0, hi * (values.size() == 1 ? 1.08 : 1.0), true);
     chart()->addAxis(ay, Qt::AlignLeft);
-    series->attachAxis(ax);
     series->attachAxis(ay);
+    AttachCategoryAxis({series}, false);
     if (values.size() > 1) chart()->legend()->show();
     connect(series, &QBarSeries::hovered, this, [this, labels](bool on, int index, QBarSet* set) {
         if (!on) return QToolTip::hideText();
         QToolTip::showText(QCursor::pos(), QStringLiteral("%1 %2：%3").arg(labels.value(index), set->label()).arg(set->at(index)), this);
     });
+    emit Shown();
 }
+
+void TStatChartView::AttachCategoryAxis(std::initializer_list<QAbstractSeries*> series, bool rotated) {
+    axisX_ = new QCategoryAxis;
+    axisX_->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const double n = static_cast<double>(std::max<qsizetype>(data_.Labels.size(), 1));
+    axisX_->setRange(-0.5, n - 0.5);
+    axisX_->setStartValue(-0.5);
+    axisX_->setGridLineVisible(false);
+    rotated_ = rotated;
+    if (rotated) axisX_->setLabelsAngle(-90);
+    QFont lf = axisX_->labelsFont();
+    lf.setPointSize(8);
+    axisX_->setLabelsFont(lf);
+    chart()->addAxis(axisX_, Qt::AlignBottom);
+    for (auto* s : series) s->attachAxis(axisX_);
+    step_ = 0;
+    FitLabels();
+}
+
+void TStatChartView::FitLabels() {
+    if (!axisX_) return;
+    const QStringList& labels = data_.Labels;
+    const QFontMetrics fm(axisX_->labelsFont());
+    int widest = 0;
+    for (const QString& l : labels) widest = std::max(widest, fm.horizontalAdvance(l));
+    // The room one label takes along the axis: its line height when it stands upright, else its
+    // width, with the axis' padding on both sides.
+    const int pitch = (rotated_ ? fm.height() : widest) + kLabelGap;
+    double width = chart()->plotArea().width();
+    if (width < 50) width = std::max(50, this->width() - 120);
+    const int n = static_cast<int>(labels.size());
+    const int fit = std::max(1, static_cast<int>(width / pitch) - 1);
+    const int step = std::max(1, (n + fit - 1) / fit);
+    if (bars_) {
+        // The values stand above the bars only while the widest of them fits its bar's slot.
+        int widestValue = 0;
+        for (const auto& set : data_.Values)
+            for (double v : set) widestValue = std::max(widestValue, fm.horizontalAdvance(QString::number(v)));
+        const double slot = width / std::max(1.0, static_cast<double>(n) * std::max<size_t>(1, data_.Values.size()));
+        bars_->setLabelsVisible(data_.Values.size() == 1 && slot >= widestValue + 4);
+    }
+    if (step == step_) return;
+    step_ = step;
+    for (const QString& old : axisX_->categoriesLabels()) axisX_->remove(old);
+    for (int i = 0; i < n; i += step) {
+        // Category names must differ; a repeated name gets invisible characters added.
+        QString name = labels[i];
+        while (axisX_->categoriesLabels().contains(name)) name += QChar(0x200B);
+        axisX_->append(name, i);
+    }
+}
+
+QStringList TStatChartView::VisibleLabels() const {
+    QStringList out;
+    if (!axisX_) return out;
+    for (QString l : axisX_->categoriesLabels()) out << l.remove(QChar(0x200B));
+    return out;
+}
+
+bool TStatChartView::BarValuesShown() const { return bars_ && bars_->isLabelsVisible(); }
 
 void TStatChartView::ApplyConfig(const TStatConfig& c) {
     config_ = c;
@@ -212,13 +251,20 @@ void TStatChartView::ApplyConfig(const TStatConfig& c) {
     }
 }
 
-bool TStatChartView::SaveTo(const QString& file) { return grab().save(file); }
+bool TStatChartView::SaveTo(const QString& file) {
+    if (file.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive)) return SaveWidgetSvg(this, file, chart()->title());
+    return grab().save(file);
+}
+
+namespace {
+const char* const kChartFileFilter = "PNG 图片(*.png)|*.png|位图文件(*.bmp)|*.bmp|SVG 矢量图(*.svg)|*.svg";
+const char* const kMsgSaveFailed = "对不起，保存统计图表失败！";
+}  // namespace
 
 void TStatChartView::SaveWithDialog(const QString& name) {
-    const QString file = ChooseSaveFile(this, QStringLiteral("PNG 图片(*.png)|*.png|位图文件(*.bmp)|*.bmp"), {}, name,
-                                        QStringLiteral("png"));
+    const QString file = ChooseSaveFile(this, QString::fromUtf8(kChartFileFilter), {}, name, QStringLiteral("png"));
     if (file.isEmpty()) return;
-    if (!SaveTo(file)) ShowWarn(QStringLiteral("对不起，保存统计图表失败！"), this);
+    if (!SaveTo(file)) ShowWarn(QString::fromUtf8(kMsgSaveFailed), this);
 }
 
 void TStatChartView::PrintWithDialog() {
@@ -238,6 +284,39 @@ void TStatChartView::PrintWithDialog() {
     p.setWindow(pix.rect());
     p.drawPixmap(0, 0, pix);
     p.end();
+}
+
+}  // namespace qzd::gui
+
+namespace qzd::gui {
+
+TChartPane::TChartPane(TStatChartView* chart, QWidget* parent) : QStackedWidget(parent), chart_(chart) {
+    addWidget(chart_);
+    connect(chart_, &TStatChartView::Shown, this, [this] {
+        if (on3D_) Sync3D();
+    });
+}
+
+void TChartPane::Set3D(bool on) {
+    on3D_ = on;
+    if (on && !chart3D_) {
+        chart3D_ = new TChart3D;
+        chart3D_->setObjectName("cht3D");
+        addWidget(chart3D_);
+    }
+    if (on) Sync3D();
+    setCurrentWidget(on ? static_cast<QWidget*>(chart3D_) : chart_);
+}
+
+void TChartPane::Sync3D() {
+    const TChartData& d = chart_->Data();
+    chart3D_->SetBars(d.Title, d.Labels, d.SetNames, d.Values);
+}
+
+void TChartPane::SaveWithDialog(const QString& name) {
+    if (!on3D_ || !chart3D_) return chart_->SaveWithDialog(name);
+    const QString file = ChooseSaveFile(this, QStringLiteral("PNG 图片(*.png)|*.png"), {}, name, QStringLiteral("png"));
+    if (!file.isEmpty() && !chart3D_->SaveTo(file)) ShowWarn(QString::fromUtf8(kMsgSaveFailed), this);
 }
 
 }  // namespace qzd::gui

@@ -1,9 +1,6 @@
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +15,7 @@
 #include "model/ChipStream.h"
 #include "model/LotteryGlobals.h"
 #include "shell/AtomicFile.h"
+#include "shell/HtmlPrint.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
 #include "shell/TextFile.h"
@@ -254,22 +252,7 @@ bool TfrmFltValidateBase::ShowReport(const std::string& html) {
 
 bool TfrmFltValidateBase::SaveReport(const QString& path) { return WriteFileAtomic(S(path), html_); }
 
-void TfrmFltValidateBase::Print(bool preview) {
-    QPrinter printer(QPrinter::HighResolution);
-    if (preview) {
-        QPrintPreviewDialog dlg(&printer, this);
-        connect(&dlg, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { wbReport->document()->print(p); });
-        if (dlg.exec() < 0) ShowMsg(QStringLiteral("对不起，执行打印预览时出现未知错误！"), this);
-        return;
-    }
-    QPrintDialog dlg(&printer, this);
-    if (dlg.exec() != QDialog::Accepted) return;
-    if (!printer.isValid()) {
-        ShowMsg(QStringLiteral("对不起，打印失败！\n可能您没有正确安装打印机！"), this);
-        return;
-    }
-    wbReport->document()->print(&printer);
-}
+void TfrmFltValidateBase::Print(bool preview) { PrintHtmlReport(this, *wbReport->document(), preview); }
 
 void TfrmFltValidateBase::closeEvent(QCloseEvent* e) {
     if (SysIni) SysIni->WriteString("frmFltValidate", "edtAChip", S(edtAChip->text()));

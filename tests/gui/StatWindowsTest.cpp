@@ -3,10 +3,13 @@
 // assistant draws its counts; the bet statistics windows count what they are given.
 #include <QApplication>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest>
 
 #include "GuiTestHelp.h"
+#include "chart/Chart3D.h"
 #include "data/Database.h"
 #include "data/SampleData.h"
 #include "filter/FltErrAssistant.h"
@@ -42,7 +45,7 @@ private slots:
         QCOMPARE(w.cbxIssueMin->currentIndex() - w.cbxIssueMax->currentIndex(), 29);
         QVERIFY(w.RunItem(QStringLiteral("进0球个数走势图")));
         QVERIFY(w.chtStat->PointCount() > 0);
-        QCOMPARE(w.pgView->currentWidget(), static_cast<QWidget*>(w.chtStat));
+        QCOMPARE(w.pgView->currentWidget(), static_cast<QWidget*>(w.pnlChart));
         w.btnZFT->click();
         QVERIFY(w.chtStat->PointCount() > 0);
         w.btnTable->click();
@@ -56,6 +59,198 @@ private slots:
         QCOMPARE(w.cbxIssueMin->currentIndex(), low + 5);
         QTest::keyClick(&w, Qt::Key_Comma);
         QCOMPARE(w.cbxIssueMin->currentIndex(), low + 6);
+    }
+
+    // The text a table page shows once the browser has laid it out.
+    static QString PageText(const std::string& content) {
+        QTextDocument d;
+        d.setHtml(Q(content));
+        return d.toPlainText().simplified();
+    }
+
+    // Each table item shows its own table, also after another one was shown from the same page file.
+    void everyTableItemShowsItsOwnTable() {
+        TfrmHisStat w;
+        const struct {
+            const char* Caption;
+            int Id;
+        } items[] = {{"号码个数统计", qzd::kTblCodeCount}, {"连号个数统计", qzd::kTblRuns},
+                     {"号码和值统计", qzd::kTblSumValues}, {"号码个数统计", qzd::kTblCodeCount}};
+        for (const auto& it : items) {
+            QVERIFY(w.RunItem(QString::fromUtf8(it.Caption)));
+            const QString want = PageText(qzd::StatTableHtml(
+                qzd::CreateHisStatTable(it.Id, it.Caption, w.LowIssue(), w.HighIssue())));
+            QVERIFY2(w.wbStat->toPlainText().simplified().contains(want), it.Caption);
+        }
+        // A chart item's table, then a wider range: 刷新 shows the rows of the new range.
+        QVERIFY(w.RunItem(QStringLiteral("进0球个数走势图")));
+        w.btnTable->click();
+        QVERIFY(w.wbStat->toPlainText().contains(w.cbxIssueMin->currentText()));
+        const QString older = w.cbxIssueMin->itemText(w.cbxIssueMin->currentIndex() + 10);
+        QVERIFY(!w.wbStat->toPlainText().contains(older));
+        w.cbxIssueMin->setCurrentIndex(w.cbxIssueMin->currentIndex() + 10);
+        w.findChild<QToolButton*>("btnRefresh")->click();
+        QVERIFY(w.wbStat->toPlainText().contains(older));
+    }
+
+    void leagueTablesShowTheirOwnTable() {
+        TfrmChipAssistant w("2015010");
+        const QString captions[] = {QStringLiteral("主队主场战绩"), QStringLiteral("主队主场比分统计"),
+                                    QStringLiteral("意甲联赛310结果统计"), QStringLiteral("主队主场战绩")};
+        QString last;
+        for (const QString& c : captions) {
+            QVERIFY(w.RunItem(c));
+            const QString shown = w.wbStat->toPlainText();
+            QVERIFY2(shown != last, qPrintable(c));
+            last = shown;
+        }
+        QVERIFY(last.contains(QStringLiteral("比赛日期")));
+        QVERIFY(w.RunItem(QStringLiteral("主队主场比分统计")));
+        QVERIFY(!w.wbStat->toPlainText().contains(QStringLiteral("比赛日期")));
+    }
+
+    // Long trends keep their issue labels: every k-th one, as many as fit the plot, never none.
+    void trendLabelsAreThinnedNotDropped() {
+        TStatChartView v;
+        v.resize(900, 500);
+        v.show();
+        int lastStep = 0;
+        for (int n : {8, 30, 60, 200, 800}) {
+            QStringList labels;
+            std::vector<double> values;
+            for (int i = 0; i < n; ++i) {
+                labels << QStringLiteral("%1").arg(10001 + i);
+                values.push_back(i % 7);
+            }
+            v.ShowTrend(QStringLiteral("走势"), labels, values);
+            QApplication::processEvents();
+            const int step = v.LabelStep();
+            const QStringList shown = v.VisibleLabels();
+            QVERIFY2(!shown.isEmpty(), qPrintable(QString::number(n)));
+            QCOMPARE(shown.size(), (n + step - 1) / step);
+            for (int i = 0; i < shown.size(); ++i) QCOMPARE(shown[i], labels[i * step]);
+            // Upright 8-point labels: a 900-pixel chart names well over 20 points, and more points
+            // never mean fewer names shown or a smaller step.
+            QVERIFY2(shown.size() >= std::min(n, 20), qPrintable(QString("%1: %2").arg(n).arg(shown.size())));
+            QVERIFY(step >= lastStep);
+            lastStep = step;
+        }
+        QVERIFY(lastStep > 1);
+        // A wider window names more of them.
+        v.resize(1800, 500);
+        QApplication::processEvents();
+        QVERIFY(v.LabelStep() < lastStep);
+    }
+
+    // The 25 bars of the one-away counts: labels thinned like the trend's, and the values above
+    // the bars only while they fit.
+    void barLabelsFitTheirBars() {
+        TStatChartView v;
+        v.resize(1200, 500);
+        v.show();
+        QStringList labels;
+        std::vector<double> small, large;
+        for (int c = 0; c <= 24; ++c) {
+            labels << QString::number(c);
+            small.push_back(c);
+            large.push_back(1234567 + c);
+        }
+        v.ShowBars(QStringLiteral("错一场注数分布"), labels, small);
+        QApplication::processEvents();
+        QCOMPARE(v.VisibleLabels(), labels);
+        QVERIFY(v.BarValuesShown());
+        v.ShowBars(QStringLiteral("错一场注数分布"), labels, large);
+        QApplication::processEvents();
+        QVERIFY(!v.BarValuesShown());
+        v.resize(260, 300);
+        QApplication::processEvents();
+        QVERIFY(v.LabelStep() > 1);
+        QCOMPARE(v.VisibleLabels().first(), QStringLiteral("0"));
+    }
+
+    void histogramHasItsOwnTitle() {
+        TfrmHisStat w;
+        QVERIFY(w.RunItem(QStringLiteral("奇号个数走势图")));
+        QCOMPARE(w.chtStat->chart()->title(), QStringLiteral("奇号个数走势图"));
+        w.btnZFT->click();
+        QCOMPARE(w.chtStat->chart()->title(), QStringLiteral("奇号个数直方图"));
+        QCOMPARE(HistogramTitle(QStringLiteral("主队主场进球走势")), QStringLiteral("主队主场进球直方图"));
+    }
+
+    // 三维显示 carries the bars of the flat chart into the 3-D series, and follows the next chart;
+    // where the scene cannot start the view says so.
+    void threeDimensionalViewHoldsTheChartsBars() {
+        TfrmHisStat w;
+        QVERIFY(w.RunItem(QStringLiteral("奇号个数走势图")));
+        w.btn3D->click();
+        TChart3D* d = w.pnlChart->Chart3D();
+        QVERIFY(d);
+        QCOMPARE(w.pnlChart->currentWidget(), static_cast<QWidget*>(d));
+        QCOMPARE(d->SeriesCount(), 1);
+        QCOMPARE(d->Labels(), w.chtStat->Data().Labels);
+        QCOMPARE(d->SeriesValues(0), w.chtStat->Data().Values[0]);
+        w.btnZFT->click();
+        QCOMPARE(d->Title(), QStringLiteral("奇号个数直方图"));
+        QCOMPARE(d->SeriesValues(0), w.chtStat->Data().Values[0]);
+        if (!d->Available()) QVERIFY(d->Message().startsWith(QStringLiteral("对不起，三维显示无法启动")));
+        w.btn3D->click();
+        QCOMPARE(w.pnlChart->currentWidget(), static_cast<QWidget*>(w.chtStat));
+
+        const std::vector<qzd::TBinChipF> recs = {{2, 1 | 2, 4, 4, 4, 4, 4, 4}, {8, 8, 8, 8, 8, 8, 8, 1}};
+        TfrmCodeStat c;
+        c.SetRecords(recs.data(), recs.size());
+        c.chk3D->setChecked(true);
+        TChart3D* cd = c.pnlChart->Chart3D();
+        QVERIFY(cd);
+        QCOMPARE(cd->SeriesCount(), 4);
+        QCOMPARE(cd->SeriesName(1), QStringLiteral("1"));
+        QCOMPARE(cd->Labels().size(), 8);
+        for (int k = 0; k < 4; ++k) QCOMPARE(cd->SeriesValues(k), c.chtCode->Data().Values[static_cast<size_t>(k)]);
+        QCOMPARE(cd->SeriesValues(1)[1], 33.0);
+    }
+
+    void chartSavesAsSvg() {
+        TfrmHisStat w;
+        w.show();
+        QVERIFY(w.RunItem(QStringLiteral("奇号个数走势图")));
+        const QString file = env_->Path("chart.svg");
+        QVERIFY(w.chtStat->SaveTo(file));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray svg = f.readAll();
+        QVERIFY(svg.contains("<svg"));
+        QVERIFY(svg.contains(QStringLiteral("奇号个数走势图").toUtf8()));
+        QVERIFY(!w.chtStat->SaveTo(env_->Path("no/such/folder/chart.svg")));
+    }
+
+    void fullScreenButtonNamesItsWayBack() {
+        TfrmHisStat w;
+        w.show();
+        QCOMPARE(w.btnFullScreen->text(), QStringLiteral("全屏显示"));
+        w.btnFullScreen->click();
+        QCOMPARE(w.btnFullScreen->text(), QStringLiteral("恢复视窗"));
+        QVERIFY(w.tvItems->isHidden());
+        w.btnFullScreen->click();
+        QCOMPARE(w.btnFullScreen->text(), QStringLiteral("全屏显示"));
+        QVERIFY(!w.tvItems->isHidden());
+    }
+
+    // 生成网页 of 投注助手: one page per item, "match" + number, charts as pictures.
+    void leagueWebPagesAreWritten() {
+        TfrmChipAssistant w("2015010");
+        env_->messages.clear();
+        w.findChild<QToolButton*>("btnWeb")->click();
+        const QString folder = Q(qzd::IncludeTrailingSlash(qzd::AppDir())) + QStringLiteral("soft/www/");
+        const int items = 3 + 2 * 6 + 3 * 8;
+        QCOMPARE(env_->Last(), QStringLiteral("恭喜，历史数据统计网页生成成功！\r\n\r\n网页数量：%1\r\n保存路径：%2").arg(items).arg(folder));
+        QFile first(folder + "match1.htm");
+        QVERIFY(first.open(QIODevice::ReadOnly));
+        QVERIFY(QString::fromUtf8(first.readAll()).contains(QStringLiteral("比赛日期")));
+        QFile chart(folder + "match6.htm");  // 主队主场310走势
+        QVERIFY(chart.open(QIODevice::ReadOnly));
+        QVERIFY(chart.readAll().contains("pic/match6.png"));
+        QVERIFY(QFile::exists(folder + "pic/match6.png"));
+        QVERIFY(QFile::exists(folder + QStringLiteral("match%1.htm").arg(items)));
     }
 
     void refreshWithoutItemSaysSo() {
