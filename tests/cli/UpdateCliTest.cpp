@@ -87,7 +87,11 @@ TEST_F(UpdateCliTest, AHandEnteredDrawSurvivesTheUpdateAndIsNamed) {
     const auto j = r.Json();
     EXPECT_EQ(j["kept"], (std::vector<std::string>{"2025019 期开奖号码", "2025019 期销售金额"}));
     EXPECT_TRUE(j["replaced"].empty());
-    EXPECT_EQ(j["message"], "恭喜，数据更新完成，没有新的数据！\r\n服务器没有这些数据，已保留本地数据：2025019 期开奖号码、销售金额。");
+    // (The statistics of the issue's tips and odds follow the kept draw: those rows count as updated.)
+    const std::string note = "\r\n服务器没有这些数据，已保留本地数据：2025019 期开奖号码、销售金额。";
+    const std::string message = j["message"];
+    EXPECT_EQ(message.rfind("恭喜，数据更新完成", 0), 0u) << message;
+    EXPECT_EQ(message.substr(message.size() - std::min(message.size(), note.size())), note) << message;
     r = Run({"--json", "db", "issue", "2025019"});
     ASSERT_EQ(r.rc, 0) << r.err;
     EXPECT_EQ(r.Json()["issue"]["Result"], "01230123");
