@@ -303,10 +303,9 @@ void* TLuaScript::Alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     }
     // Lua counts on shrinking never failing; a refused growth raises "not enough memory".
     if (nsize > old) {
-        if (self->used_ - old + nsize > kMemoryLimit) {
-            if (self->inCall_) self->stopLine_ = ScriptLine(self->L_);
-            return nullptr;
-        }
+        // No line here: Lua retries a refused growth after a full collection, so this runs
+        // again and again near the cap, and looking up the line each time costs seconds.
+        if (self->used_ - old + nsize > kMemoryLimit) return nullptr;
         if (!ptr && osize == LUA_TSTRING && nsize > kMaxStringLen + kStringOverhead) {
             self->stop_ = TStop::String;
             if (self->inCall_) self->stopLine_ = ScriptLine(self->L_);

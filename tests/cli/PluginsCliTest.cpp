@@ -101,7 +101,7 @@ TEST_F(PluginsCli, HostileScriptsEndWithTheirMessage) {
         {"local s = string.rep('x', 1 << 20) while true do local u = s:upper() end", "对不起，脚本第 1 行：运行超时（上限 1 秒），已被中止！"},
         {"function filter(line) rawset(line,\"text\",nil) setmetatable(line,{__newindex=function() error(\"x\") end}) "
          "return 0 end",
-         "对不起，脚本第 1 行：x"},
+         "对不起，脚本出错：cannot change a protected metatable"},
         {"setmetatable(_ENV,{__index=function() while true do end end})", "对不起，脚本没有定义函数 filter(line)！"},
     };
     for (const auto& c : cases) {

@@ -141,7 +141,7 @@ private slots:
         dlg.btnOk->click();
         QVERIFY(dlg.isVisible());  // not taken
         QCOMPARE(dlg.lblResult->text(),
-                 QStringLiteral("对不起，脚本第 1 行：语法错误，缺少 'end' 来结束第 1 行的 'function'（在脚本末尾）"));
+                 QStringLiteral("对不起，脚本第 1 行：语法错误，缺少 'end'（在脚本末尾）"));
     }
 
     // Script code runs on the worker behind the progress window, never on the window thread: the
