@@ -110,6 +110,35 @@ void BM_WindowSaveIssue(benchmark::State& state) {
 }
 BENCHMARK(BM_WindowSaveIssue)->Unit(benchmark::kMillisecond);
 
+// The draw-record page as the user drives it, in a shown window as wide as a full-HD screen:
+// range(0) 0 = 保存 of the oldest issue (far down the grid), 1 = 添加 of a new issue followed by
+// 删除 of it. Each answers with the grid and the editor showing the stored state.
+void BM_WindowKjRecordActions(benchmark::State& state) {
+    App();
+    qzd::gui::TfrmLotteryData w;
+    w.ShowPage(qzd::gui::kPageKjRecord, false);
+    w.resize(1920, 1000);
+    w.show();
+    QApplication::processEvents();
+    const int oldest = w.grdKjRecord->rowCount() - 1;
+    int64_t n = 0;
+    for (auto _ : state) {
+        if (state.range(0) == 0) {
+            w.grdKjRecord->setCurrentCell(oldest, 0);
+            w.edtSale->setText(QString::number(3091038 + (++n & 1)));
+            if (!w.SaveKjRecord()) state.SkipWithError("保存 failed");
+        } else {
+            w.cbxYear->setCurrentText("2009");
+            w.cbxNo->setCurrentText("001");
+            w.edtResult->setText("01230123");
+            w.edtSale->setText("100");
+            if (!w.AddKjRecord() || !w.DeleteKjRecord()) state.SkipWithError("添加 / 删除 failed");
+        }
+        QApplication::processEvents();  // the repaint the user waits for
+    }
+}
+BENCHMARK(BM_WindowKjRecordActions)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
+
 void BM_WindowAddDeleteTip(benchmark::State& state) {
     App();
     qzd::gui::TfrmLotteryData w;

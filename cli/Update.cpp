@@ -52,7 +52,7 @@ public:
             if (from == 0 || to == 0 || from > to) throw UsageError("--full must be FROM-TO: \"" + Quote(full_) + "\"");
         }
         const std::string base = server_.empty() ? DataServerBase(ctx.Settings()) : NormalizeServerBase(server_);
-        if (base.empty()) throw Failure(kMsgNoDataServer);
+        if (base.empty()) throw Failure(server_.empty() ? kMsgNoDataServer : kMsgBadDataServer);
         SetDefaultNetOptions(GetNetOptions(ctx.Settings()));
 
         const std::string home = ctx.AppHome();
@@ -74,6 +74,8 @@ public:
         j["issues"] = r.Issues;
         j["files"] = r.Files;
         j["skipped"] = r.Skipped;
+        j["kept"] = r.Kept;
+        j["replaced"] = r.Replaced;
         ctx.Out().Line(r.Message);
         for (const auto& s : r.Skipped) ctx.Out().Line("跳过: " + s);
     }

@@ -26,6 +26,7 @@ public:
     }
 
     void Run(Context& ctx) override {
+        std::string why;
         if (min_ < 1 || max_ > 10000 || min_ > max_) throw Failure(kMsgMergeRange);
         TArrBinChipF sources;
         for (const auto& in : ins_) {
@@ -34,16 +35,17 @@ public:
             const TArrBinChipF recs = s.GetAllChipBin();
             sources.insert(sources.end(), recs.begin(), recs.end());
         }
-        if (CountRecords(sources.data(), sources.size()).Lines < 2) throw Failure(kMsgMergeTooFew);
-        std::vector<TMergedLine> merged = MergeCount(sources);
+        std::vector<TMergedLine> merged = MergeSources(sources, why);
+        if (!why.empty()) throw Failure(why);
         SortMerged(merged, order_ == "text-desc" ? TMergeOrder::TextDesc
                            : order_ == "count"   ? TMergeOrder::CountAsc
                            : order_ == "count-desc" ? TMergeOrder::CountDesc
                                                     : TMergeOrder::TextAsc);
         auto& list = ctx.Out().Json()["merged"] = nlohmann::json::array();
         for (const auto& m : merged) list.push_back({{"line", ChipText::Bracket(m.Line)}, {"count", m.Count}});
-        const TArrBinChipF kept = MergedInRange(merged, min_, max_);
-        if (kept.empty()) throw Failure(kMsgMergeEmpty);
+        // A range that holds none of the merged lines writes an empty result, as the window does.
+        const TArrBinChipF kept = ReturnMerged(merged, min_, max_, why);
+        if (!why.empty()) throw Failure(why);
         TChipStream stream;
         ReplaceResult(ctx, stream, kept, "");
         SaveResultFile(stream, out_);

@@ -94,13 +94,14 @@ DbParams IssueValues(const TIssueEdit& e) {
 }  // namespace
 
 // ------------------------------------------------------------------------------------------------
-std::vector<TLotIssueInfo> TDataMaint::GetIssueRows() {
+namespace {
+// The issues of the grid: every one newest first, or the one of a condition.
+std::vector<TLotIssueInfo> ReadIssueRows(const std::string& where, const DbParams& params) {
     std::vector<TLotIssueInfo> out;
-    out.reserve(static_cast<size_t>(std::max<int64_t>(TDbQuery::IssueCount(), 0)));
     dmLottery.ForEach(
         "SELECT LotIssue, EndTime, Result, Sale, Count1, Bonus1, Count2, Bonus2, Count3, Bonus3, Memo "
-        "FROM FL_Issue ORDER BY LotIssue DESC",
-        {}, [&](const DbRow& r) {
+        "FROM FL_Issue " + where + " ORDER BY LotIssue DESC",
+        params, [&](const DbRow& r) {
             TLotIssueInfo i;
             i.Issue = Trim(r.Str(0));
             i.EndTime = DbDate::ParseDate(r.Str(1));
@@ -117,6 +118,26 @@ std::vector<TLotIssueInfo> TDataMaint::GetIssueRows() {
             return true;
         });
     return out;
+}
+}  // namespace
+
+std::vector<TLotIssueInfo> TDataMaint::GetIssueRows() { return ReadIssueRows("", {}); }
+
+std::optional<TLotIssueInfo> TDataMaint::GetIssueRow(const std::string& issue) {
+    std::vector<TLotIssueInfo> rows = ReadIssueRows("WHERE LotIssue=?", {issue});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+std::string TDataMaint::IssueStoredText(const TLotIssueInfo& i, bool added) {
+    const auto prize = [](int64_t count, int64_t bonus) {
+        return std::to_string(count) + " 注，每注 " + std::to_string(bonus) + " 元";
+    };
+    return "恭喜，第 " + i.Issue + " 期开奖数据" + (added ? "添加" : "保存") + "成功！\r\n\r\n" +
+           "截止日期：" + (i.EndTime > 0 ? DbDate::FormatDate(i.EndTime) : std::string("（无）")) + "\r\n" +
+           "开奖号码：" + (i.Result.empty() ? std::string("（未开奖）") : i.Result) + "\r\n" +
+           "销售金额：" + std::to_string(i.Sale) + " 元\r\n" + "一等奖：" + prize(i.Count1, i.Bonus1) + "\r\n" +
+           "二等奖：" + prize(i.Count2, i.Bonus2);
 }
 
 std::string TDataMaint::CheckIssueEdit(const TIssueEdit& e, const std::string& failMsg) {

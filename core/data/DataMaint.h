@@ -5,6 +5,7 @@
 // in one transaction, so a failure in the middle leaves the database as it was.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,10 @@ public:
     // --- issues --------------------------------------------------------------------------------
     // Every issue, newest first.
     static std::vector<TLotIssueInfo> GetIssueRows();
+    // One issue as the grid lists it; nothing when it is not stored.
+    static std::optional<TLotIssueInfo> GetIssueRow(const std::string& issue);
+    // What 添 加 / 保 存 tell the user after storing: the issue and the values as now stored.
+    static std::string IssueStoredText(const TLotIssueInfo& i, bool added);
     // Why an issue edit cannot be stored ("" when it can); failMsg is the step's own failure text
     // that stands for a bad issue number or draw result.
     static std::string CheckIssueEdit(const TIssueEdit& e, const std::string& failMsg);

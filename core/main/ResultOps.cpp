@@ -398,6 +398,28 @@ TArrBinChipF MergedInRange(const std::vector<TMergedLine>& merged, int64_t min, 
     return out;
 }
 
+std::vector<TMergedLine> MergeSources(const TArrBinChipF& sources, std::string& why) {
+    why.clear();
+    if (CountRecords(sources.data(), sources.size()).Lines < 2) {
+        why = kMsgMergeTooFew;
+        return {};
+    }
+    return MergeCount(sources);
+}
+
+TArrBinChipF ReturnMerged(const std::vector<TMergedLine>& merged, int64_t min, int64_t max, std::string& why) {
+    why.clear();
+    if (min < 1 || max > 10000 || min > max) {
+        why = kMsgMergeRange;
+        return {};
+    }
+    if (merged.empty()) {
+        why = kMsgMergeEmpty;
+        return {};
+    }
+    return MergedInRange(merged, min, max);
+}
+
 // ------------------------------------------------------------------------------------------------
 // Compound bet of the set, shuffle
 

@@ -150,6 +150,12 @@ enum class TMergeOrder { TextAsc, TextDesc, CountAsc, CountDesc };
 void SortMerged(std::vector<TMergedLine>& merged, TMergeOrder order);
 // The merged lines whose count lies in [min, max], in the merged list's order.
 TArrBinChipF MergedInRange(const std::vector<TMergedLine>& merged, int64_t min, int64_t max);
+// "合并投注 >>": the merged list of the sources, or the refusal (kMsgMergeTooFew) in why.
+std::vector<TMergedLine> MergeSources(const TArrBinChipF& sources, std::string& why);
+// "返回投注 >>": the lines that replace the result set, or the refusal in why. Only a merged list
+// without any line is refused (kMsgMergeEmpty); a count range that holds none of its lines is an
+// empty result, which the caller stores like any other.
+TArrBinChipF ReturnMerged(const std::vector<TMergedLine>& merged, int64_t min, int64_t max, std::string& why);
 
 // --- the compound bet of a set, shuffling --------------------------------------------------------
 // Each position's masks of all records combined: the smallest compound bet covering the set.

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 
 #include "chip/CoverTable.h"
@@ -15,11 +17,50 @@ namespace qzd {
 
 namespace fs = std::filesystem;
 
+bool IsServerAddress(const std::string& url) {
+    const std::string text = Trim(url);
+    const std::string lower = AsciiLower(text);
+    size_t start = 0;
+    if (lower.rfind("http://", 0) == 0)
+        start = 7;
+    else if (lower.rfind("https://", 0) == 0)
+        start = 8;
+    else
+        return false;
+    const size_t end = std::min(text.find_first_of("/?#", start), text.size());
+    std::string host = text.substr(start, end - start);
+    // An IPv6 number stands in brackets; the port, when given, after the last colon of the rest.
+    size_t portAt = std::string::npos;
+    const bool bracketed = !host.empty() && host.front() == '[';
+    if (bracketed) {
+        const size_t close = host.find(']');
+        if (close == std::string::npos || (close + 1 < host.size() && host[close + 1] != ':')) return false;
+        if (close + 1 < host.size()) portAt = close + 1;
+        host = host.substr(1, close - 1);
+    } else if (const size_t colon = host.rfind(':'); colon != std::string::npos) {
+        portAt = colon;
+    }
+    if (portAt != std::string::npos) {
+        const std::string port = text.substr(start + portAt + 1, end - start - portAt - 1);
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (!bracketed) host.resize(portAt);
+    }
+    if (host.empty() || host.front() == '.' || host.front() == '-') return false;
+    // Names and IPv4 or IPv6 numbers only: no blanks, no user part, nothing a browser would guess at.
+    const bool hostChars = std::all_of(host.begin(), host.end(), [&](unsigned char c) {
+        return std::isalnum(c) || c == '.' || c == '-' || (bracketed && c == ':') || c >= 0x80;
+    });
+    return hostChars && text.find_first_of(" \t\\") == std::string::npos;
+}
+
+std::string CheckServerAddress(const std::string& url) {
+    if (Trim(url).empty() || IsServerAddress(url)) return {};
+    return kMsgBadDataServer;
+}
+
 std::string NormalizeServerBase(const std::string& url) {
+    if (!IsServerAddress(url)) return {};
     std::string base = Trim(url);
-    if (Utf8Length(base) < 8) return {};
-    const std::string lower = AsciiLower(base);
-    if (lower.rfind("http://", 0) != 0 && lower.rfind("https://", 0) != 0) return {};
     if (base.back() != '/') base += '/';
     return base;
 }

@@ -15,14 +15,24 @@ namespace qzd {
 class TExtIniFile;
 class TDBIniFile;
 
-inline constexpr const char* kMsgNoDataServer = "对不起，没有设置数据服务器地址！";
+// Says where the address is set: the settings window (系统设置), its page 网络配置, field 数据服务器.
+inline constexpr const char* kMsgNoDataServer =
+    "对不起，没有设置数据服务器地址！\r\n请在[系统设置]的[网络配置]页中填写“数据服务器”一栏。";
+inline constexpr const char* kMsgBadDataServer =
+    "对不起，数据服务器地址不正确！\r\n请填写以 http:// 或 https:// 开头、带有服务器名称的网址，"
+    "例如 http://data.example.com/，或者留空。";
 inline constexpr const char* kMsgUpdateAsk = "检测到数据已有更新，是否现在更新？";
 inline constexpr const char* kMsgUpdateAskTitle = "数据更新提醒";
 // Path of the cover-table archive below the server base.
 inline constexpr const char* kMatrixArchivePath = "down/qzd/Matrix.zip";
 
-// A server address as the base of every path: trimmed, ending with "/"; "" when shorter than 8
-// characters or not an http(s) address.
+// Whether url (trimmed) is an http or https address naming a host: "http://host[:port][/path]".
+bool IsServerAddress(const std::string& url);
+// The check of the settings window: "" for a server address or an empty text (no server), else
+// kMsgBadDataServer.
+std::string CheckServerAddress(const std::string& url);
+// A server address as the base of every path: trimmed, ending with "/"; "" when it is not a
+// server address.
 std::string NormalizeServerBase(const std::string& url);
 // The base from qzd.ini (SYSTEM/daturl).
 std::string DataServerBase(const TExtIniFile& ini);

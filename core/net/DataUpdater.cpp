@@ -17,6 +17,7 @@
 #include "net/DeliveryText.h"
 #include "net/OnlineServices.h"
 #include "net/SiteManifest.h"
+#include "net/UpdateGuard.h"
 #include "shell/Encoding.h"
 #include "shell/TextFile.h"
 
@@ -206,6 +207,8 @@ private:
         result_.Message = kMsgImportCancelled;
     }
     std::string Summary(const std::map<std::string, std::string>& before);
+    // The values the guard kept and those the deliveries replaced, named for the user.
+    std::string GuardNotes();
 
     const TUpdateRequest& req_;
     IProgress& progress_;
@@ -215,6 +218,7 @@ private:
     const std::chrono::steady_clock::time_point deadline_;
     std::optional<TSiteManifest> manifest_;
     TUpdateResult result_;
+    TUpdateGuard guard_;
     bool delivered_[kUpdateKindCount + 1] = {};
 };
 
@@ -237,7 +241,7 @@ TUpdateResult TUpdateRun::Run() {
     std::vector<TRowMap> before, after;
     int64_t since = 0;
     const auto unreadable = [&] { Fail("对不起，无法读取数据库：" + dmLottery.LastSqlError() + "。本次更新没有导入任何数据！"); };
-    if (!HistoryRows(before)) {
+    if (!HistoryRows(before) || !guard_.Read()) {
         unreadable();
     } else if (RunInTransaction(since) && !HistoryRows(after)) {
         unreadable();
@@ -280,6 +284,11 @@ bool TUpdateRun::RunInTransaction(int64_t& since) {
     const double server = req_.ServerTime != 0 ? req_.ServerTime : now;
     for (int kind = 1; kind <= kUpdateKindCount; ++kind)
         if (!RunKind(kind, now, server)) return false;
+    // Before the statistics, which are worked out from the draws and odds as they then stand.
+    if (!guard_.Restore()) {
+        Fail("对不起，数据更新无法保留本地数据：" + dmLottery.LastSqlError() + "。本次更新没有导入任何数据！");
+        return false;
+    }
     progress_.SetLabel("正在统计历史数据...");
     TLotIssue::ReStatNull(&cancel_);
     if (cancel_.IsCancelled()) {
@@ -404,14 +413,30 @@ std::string TUpdateRun::Summary(const std::map<std::string, std::string>& before
         auto it = before.find(issue);
         if (it == before.end() || it->second != draw) result_.Issues.push_back(issue);
     }
-    if (result_.Count == 0) return "恭喜，数据更新完成，没有新的数据！";
-    std::string m = "恭喜，数据更新完成！共更新 " + std::to_string(result_.Count) + " 条数据";
-    if (!result_.Issues.empty()) {
-        m += "，新增或更新了 " + std::to_string(result_.Issues.size()) + " 期开奖数据（" + result_.Issues.front();
-        if (result_.Issues.size() > 1) m += " 至 " + result_.Issues.back();
-        m += "）";
+    std::string m;
+    if (result_.Count == 0) {
+        m = "恭喜，数据更新完成，没有新的数据！";
+    } else {
+        m = "恭喜，数据更新完成！共更新 " + std::to_string(result_.Count) + " 条数据";
+        if (!result_.Issues.empty()) {
+            m += "，新增或更新了 " + std::to_string(result_.Issues.size()) + " 期开奖数据（" + result_.Issues.front();
+            if (result_.Issues.size() > 1) m += " 至 " + result_.Issues.back();
+            m += "）";
+        }
+        m += "。";
     }
-    return m + "。";
+    return m + GuardNotes();
+}
+
+std::string TUpdateRun::GuardNotes() {
+    std::string m;
+    for (const auto& v : guard_.Kept()) result_.Kept.push_back(v.Issue + " 期" + v.Field);
+    for (const auto& v : guard_.Replaced()) result_.Replaced.push_back(v.Issue + " 期" + v.Field);
+    if (!guard_.Kept().empty())
+        m += "\r\n服务器没有这些数据，已保留本地数据：" + GuardedValuesText(guard_.Kept()) + "。";
+    if (!guard_.Replaced().empty())
+        m += "\r\n以下本地数据已被服务器数据替换：" + GuardedValuesText(guard_.Replaced()) + "。";
+    return m;
 }
 
 }  // namespace

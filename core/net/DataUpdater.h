@@ -50,6 +50,10 @@ struct TUpdateResult {
     int Files = 0;                      // deliveries fetched
     std::vector<std::string> Issues;    // issues added or whose draw changed
     std::vector<std::string> Skipped;   // delivered lines left out, each with the reason
+    // Stored values a delivery would have emptied (kept as they were) and stored values it replaced
+    // by different ones, each as "2010003 期销售金额".
+    std::vector<std::string> Kept;
+    std::vector<std::string> Replaced;
     std::string Message;
 };
 

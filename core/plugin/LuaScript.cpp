@@ -5,8 +5,10 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "filter/LotFunc.h"
+#include "plugin/LuaErrorText.h"
 #include "shell/Encoding.h"
 #include "shell/Progress.h"
 
@@ -45,9 +47,9 @@ std::string StopText(TLuaScript::TStop why) {
         case S::String:
             return Text("对不起，脚本生成的字符串太长（上限 ", std::to_string(TLuaScript::kMaxStringLen >> 20) + " MB",
                         "），已被中止！");
-        case S::Match: return "对不起，脚本的字符串匹配太复杂（字符串或模式太长），已被中止！";
+        case S::Match: return "对不起，脚本字符串匹配太复杂（字符串或模式太长），已被中止！";
         case S::Table:
-            return Text("对不起，脚本的表操作范围太大（上限 ", std::to_string(TLuaScript::kMaxTableSpan) + " 项", "），已被中止！");
+            return Text("对不起，脚本表操作范围太大（上限 ", std::to_string(TLuaScript::kMaxTableSpan) + " 项", "），已被中止！");
         case S::TableLen: return "对不起，脚本不能对定义了 __len 的表使用 table 库函数！";
         case S::Finalizer: return "对不起，脚本不能使用 __gc 元方法！";
         case S::None: break;
@@ -57,6 +59,17 @@ std::string StopText(TLuaScript::TStop why) {
 
 std::string MemoryText() {
     return Text("对不起，脚本使用的内存超过上限（", std::to_string(TLuaScript::kMemoryLimit >> 20) + " MB", "），已被中止！");
+}
+
+// The line of the script being run where the sandbox stops it (0 when no line of the script is
+// on the stack): the innermost frame of the script's own chunk. Reads the call records only, so
+// it is safe while an allocation is being refused.
+int ScriptLine(lua_State* L) {
+    lua_Debug ar;
+    for (int level = 0; L && lua_getstack(L, level, &ar); ++level)
+        if (lua_getinfo(L, "Sl", &ar) && ar.currentline > 0 && std::strcmp(ar.source, "=script") == 0)
+            return ar.currentline;
+    return 0;
 }
 
 int64_t NowNs() {
@@ -245,12 +258,12 @@ int LineIndex(lua_State* L) {
     if (lua_type(L, 2) != LUA_TSTRING) return 0;
     const char* name = lua_tostring(L, 2);
     const int id = TLotFunc::GetFltIdByName(name);
-    if (id <= 0 || id > 500) return luaL_error(L, "unknown indicator '%s'", name);
+    if (id <= 0 || id > 500) return luaL_error(L, "没有名为 '%s' 的指标", name);
     lua_pushliteral(L, "id");
     lua_rawget(L, 1);
     const int lineId = static_cast<int>(lua_tointeger(L, -1));
     const int16_t* table = WholeLineTable(id);
-    if (!table) return luaL_error(L, "indicator '%s' needs a selection", name);
+    if (!table) return luaL_error(L, "指标 '%s' 需要选定号码，不能按整注读取", name);
     lua_pushinteger(L, table[lineId & 0xFFFF]);
     return 1;
 }
@@ -274,6 +287,7 @@ TLuaScript& TLuaScript::Of(lua_State* L) { return **static_cast<TLuaScript**>(lu
 
 void TLuaScript::Stop(lua_State* L, TStop why) {
     stop_ = why;
+    stopLine_ = ScriptLine(L);
     lua_pushliteral(L, "qzd: stopped");
     lua_error(L);
     __builtin_unreachable();
@@ -289,13 +303,17 @@ void* TLuaScript::Alloc(void* ud, void* ptr, size_t osize, size_t nsize) {
     }
     // Lua counts on shrinking never failing; a refused growth raises "not enough memory".
     if (nsize > old) {
+        // No line here: Lua retries a refused growth after a full collection, so this runs
+        // again and again near the cap, and looking up the line each time costs seconds.
         if (self->used_ - old + nsize > kMemoryLimit) return nullptr;
         if (!ptr && osize == LUA_TSTRING && nsize > kMaxStringLen + kStringOverhead) {
             self->stop_ = TStop::String;
+            if (self->inCall_) self->stopLine_ = ScriptLine(self->L_);
             return nullptr;
         }
         if (nsize - old >= kBigAlloc && self->PastDeadline()) {
             self->stop_ = TStop::Time;
+            self->stopLine_ = ScriptLine(self->L_);
             return nullptr;
         }
     }
@@ -350,11 +368,14 @@ std::string TLuaScript::ErrorText(int status) {
         msg = std::to_string(lua_tonumber(L_, -1));
     }
     lua_settop(L_, 0);
-    const TStop why = stop_;
-    stop_ = TStop::None;
-    if (why != TStop::None) return StopText(why);
-    if (status == LUA_ERRMEM || msg == "not enough memory") return MemoryText();
-    return "对不起，脚本出错：" + QuoteForMessage(msg, 200);
+    const TStop why = std::exchange(stop_, TStop::None);
+    const int line = std::exchange(stopLine_, 0);
+    const bool syntax = std::exchange(syntax_, false);
+    // The user's own cancel is told without a line: where the script was then says nothing.
+    if (why == TStop::Cancel) return StopText(why);
+    if (why != TStop::None) return AtScriptLine(StopText(why), line);
+    if (status == LUA_ERRMEM || msg == "not enough memory") return AtScriptLine(MemoryText(), line);
+    return LuaErrorMessage(msg, syntax);
 }
 
 // Runs inside lua_pcall: the libraries, the sandbox, the script's top level, the line table.
@@ -376,7 +397,10 @@ int TLuaScript::LoadProtected(lua_State* L) {
         lua_setfield(L, env, name);
     }
     // Text only: precompiled chunks can break the virtual machine.
-    if (luaL_loadbufferx(L, self.script_.data(), self.script_.size(), "=script", "t") != LUA_OK) return lua_error(L);
+    if (luaL_loadbufferx(L, self.script_.data(), self.script_.size(), "=script", "t") != LUA_OK) {
+        self.syntax_ = true;
+        return lua_error(L);
+    }
     lua_pushvalue(L, env);
     lua_setupvalue(L, -2, 1);  // _ENV of the main chunk
     self.StartCall();

@@ -83,6 +83,8 @@ private:
     int64_t deadlineNs_ = 0;  // steady clock; 0 outside a call
     bool inCall_ = false;
     TStop stop_ = TStop::None;
+    int stopLine_ = 0;     // the script's line where the sandbox stopped it, 0 when unknown
+    bool syntax_ = false;  // the last error came from compiling the script
     std::function<bool()> cancel_;
     int lineRef_ = -1;    // the reused line table
     int filterRef_ = -1;  // the script's filter function

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "data/DataImport.h"
 #include "data/DataMaint.h"
@@ -53,6 +54,31 @@ QTableWidget* Grid(const char* name, const QStringList& heads) {
 
 void SetRow(QTableWidget* g, int r, const QStringList& cells) {
     for (int c = 0; c < cells.size(); ++c) g->setItem(r, c, new QTableWidgetItem(cells[c]));
+}
+
+// Rows measured when the draw-record columns are fitted: the cells of a column all have the same
+// form, so a few rows tell its width.
+constexpr int kFitRows = 64;
+
+QStringList IssueCells(const TLotIssueInfo& i) {
+    return {Q(i.Issue),                 Q(DbDate::FormatDate(i.EndTime)), Q(i.Result),
+            QString::number(i.Sale),    QString::number(i.Count1),       QString::number(i.Bonus1),
+            QString::number(i.Count2),  QString::number(i.Bonus2)};
+}
+
+// The row of the issue in a grid ordered by issue, newest first; with insertAt, where it belongs
+// when it is not there (then -1 is answered).
+int IssueRow(const QTableWidget* g, const QString& issue, int* insertAt = nullptr) {
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const QString at = g->item(r, 0) ? g->item(r, 0)->text() : QString();
+        if (at == issue) return r;
+        if (at < issue) {
+            if (insertAt) *insertAt = r;
+            return -1;
+        }
+    }
+    if (insertAt) *insertAt = g->rowCount();
+    return -1;
 }
 
 QString LotName() {
@@ -150,7 +176,11 @@ QWidget* TfrmLotteryData::BuildKjRecordPage() {
                                        QStringLiteral("销售金额"), QStringLiteral("一等奖注数"),
                                        QStringLiteral("一等奖奖金"), QStringLiteral("二等奖注数"),
                                        QStringLiteral("二等奖奖金")});
-    grdKjRecord->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Sized once after each fill (FitKjColumns), not by the header: a header that sizes its
+    // sections to their contents measures every row again whenever a cell changes.
+    grdKjRecord->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grdKjRecord->horizontalHeader()->setResizeContentsPrecision(kFitRows);
+    grdKjRecord->horizontalHeader()->setStretchLastSection(true);
     lay->addWidget(grdKjRecord, 1);
 
     auto* ed = new QGridLayout;
@@ -384,22 +414,47 @@ QString TfrmLotteryData::GetCurKjResult() const {
 void TfrmLotteryData::RefreshKjRecords() {
     const QString keep = EditorIssue();
     const std::vector<TLotIssueInfo> rows = TDataMaint::GetIssueRows();
-    grdKjRecord->setUpdatesEnabled(false);
-    const QSignalBlocker block(grdKjRecord);
-    grdKjRecord->clearContents();
-    grdKjRecord->setRowCount(static_cast<int>(rows.size()));
     int current = rows.empty() ? -1 : 0;
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        const TLotIssueInfo& i = rows[r];
-        SetRow(grdKjRecord, r,
-               {Q(i.Issue), Q(DbDate::FormatDate(i.EndTime)), Q(i.Result), QString::number(i.Sale),
-                QString::number(i.Count1), QString::number(i.Bonus1), QString::number(i.Count2),
-                QString::number(i.Bonus2)});
-        if (Q(i.Issue) == keep) current = r;
+    {
+        const QSignalBlocker block(grdKjRecord);
+        grdKjRecord->setUpdatesEnabled(false);
+        grdKjRecord->setRowCount(0);
+        grdKjRecord->setRowCount(static_cast<int>(rows.size()));
+        for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
+            SetRow(grdKjRecord, r, IssueCells(rows[r]));
+            if (Q(rows[r].Issue) == keep) current = r;
+        }
+        grdKjRecord->setUpdatesEnabled(true);
     }
-    grdKjRecord->setUpdatesEnabled(true);
+    FitKjColumns();
     if (current >= 0) grdKjRecord->setCurrentCell(current, 0);
     KjRecordRowChanged();
+}
+
+void TfrmLotteryData::FitKjColumns() { grdKjRecord->resizeColumnsToContents(); }
+
+void TfrmLotteryData::PutKjRecord(const TLotIssueInfo& info) {
+    int at = 0;
+    int r = IssueRow(grdKjRecord, Q(info.Issue), &at);
+    {
+        const QSignalBlocker block(grdKjRecord);
+        if (r < 0) grdKjRecord->insertRow(r = at);
+        SetRow(grdKjRecord, r, IssueCells(info));
+    }
+    grdKjRecord->setCurrentCell(r, 0);
+    KjRecordRowChanged();
+    grdKjRecord->scrollToItem(grdKjRecord->item(r, 0));
+}
+
+bool TfrmLotteryData::ShowStoredKjRecord(const std::string& issue, bool added) {
+    const std::optional<TLotIssueInfo> info = TDataMaint::GetIssueRow(issue);
+    if (!info) {  // stored, yet not read back: the whole list shows what there is
+        RefreshKjRecords();
+        return false;
+    }
+    PutKjRecord(*info);
+    ShowMsg(Q(TDataMaint::IssueStoredText(*info, added)), this);
+    return true;
 }
 
 void TfrmLotteryData::KjRecordRowChanged() {
@@ -437,23 +492,25 @@ TIssueEdit IssueFromEditor(const TfrmLotteryData& w) {
 }  // namespace
 
 bool TfrmLotteryData::AddKjRecord() {
-    const TMaintResult r = TDataMaint::AddIssue(IssueFromEditor(*this));
+    const TIssueEdit e = IssueFromEditor(*this);
+    const TMaintResult r = TDataMaint::AddIssue(e);
     if (!Tell(r, this)) {
         if (r.Message == kMsgSaleNotInt) edtSale->setFocus();
         return false;
     }
-    RefreshKjRecords();
+    ShowStoredKjRecord(e.Issue, true);
     RefreshIssueLists();
     return true;
 }
 
 bool TfrmLotteryData::SaveKjRecord() {
-    const TMaintResult r = TDataMaint::SaveIssue(IssueFromEditor(*this));
+    const TIssueEdit e = IssueFromEditor(*this);
+    const TMaintResult r = TDataMaint::SaveIssue(e);
     if (!Tell(r, this)) {
         if (r.Message == kMsgSaleNotInt) edtSale->setFocus();
         return false;
     }
-    RefreshKjRecords();
+    ShowStoredKjRecord(e.Issue, false);
     return true;
 }
 
@@ -465,8 +522,14 @@ bool TfrmLotteryData::DeleteKjRecord() {
         return false;
     const QString issue = grdKjRecord->item(r, 0)->text();
     if (!Tell(TDataMaint::DeleteIssue(S(issue)), this)) return false;
-    RefreshKjRecords();
+    {
+        const QSignalBlocker block(grdKjRecord);
+        grdKjRecord->removeRow(r);
+    }
+    if (grdKjRecord->rowCount() > 0) grdKjRecord->setCurrentCell(std::min(r, grdKjRecord->rowCount() - 1), 0);
+    KjRecordRowChanged();
     RefreshIssueLists();
+    ShowMsg(QStringLiteral("恭喜，第 ") + issue + QStringLiteral(" 期开奖记录已删除！"), this);
     return true;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "data/EuroBet.h"
+#include "data/LotIssue.h"
 #include "shell/FormBase.h"
 
 namespace qzd::gui {
@@ -65,7 +66,14 @@ public:
     QString PickerAnswer() const;
 
     // --- draw records ------------------------------------------------------------------------
+    // Every issue into the grid (one pass, columns fitted once), the editor's issue kept current.
     void RefreshKjRecords();
+    // The stored issue into its row (added in issue order when new), made current and its values
+    // shown in the editor.
+    void PutKjRecord(const TLotIssueInfo& info);
+    // After 添 加 / 保 存: the issue as stored into the grid and the editor, and the message that
+    // says what was stored; false when it could not be read back (the grid is then refilled).
+    bool ShowStoredKjRecord(const std::string& issue, bool added);
     void KjRecordRowChanged();
     QString EditorIssue() const;
     bool AddKjRecord();
@@ -143,6 +151,7 @@ private:
     // The issue lists of the fixture, odds and media pages, newest first.
     void RefreshIssueLists();
     std::string CurrentTipName() const;
+    void FitKjColumns();
 };
 
 }  // namespace qzd::gui

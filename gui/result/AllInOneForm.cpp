@@ -151,11 +151,13 @@ bool TfrmAllInOne::AddCurrentResult() {
 }
 
 bool TfrmAllInOne::AllInOne2() {
-    if (CountRecords(sources_.data(), sources_.size()).Lines < 2) {
-        ShowMsg(QString::fromUtf8(kMsgMergeTooFew), this);
+    std::string why;
+    std::vector<TMergedLine> merged = MergeSources(sources_, why);
+    if (!why.empty()) {
+        ShowMsg(Q(why), this);
         return false;
     }
-    merged_ = MergeCount(sources_);
+    merged_ = std::move(merged);
     order_ = TMergeOrder::TextAsc;
     ShowMerged();
     return true;
@@ -171,11 +173,13 @@ void TfrmAllInOne::ShowMerged() {
 }
 
 bool TfrmAllInOne::ReturnResult() {
-    if (merged_.empty()) {
-        ShowWarn(QString::fromUtf8(kMsgMergeEmpty), this);
+    std::string why;
+    TArrBinChipF kept = ReturnMerged(merged_, edtMin->value(), edtMax->value(), why);
+    if (!why.empty()) {
+        ShowWarn(Q(why), this);
         return false;
     }
-    CommitMainResult(main_, MergedInRange(merged_, edtMin->value(), edtMax->value()));
+    CommitMainResult(main_, std::move(kept));
     return true;
 }
 

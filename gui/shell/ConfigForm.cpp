@@ -11,6 +11,7 @@
 
 #include "main/FeatureHooks.h"
 #include "model/LotteryGlobals.h"
+#include "net/DataServer.h"
 #include "shell/AppPaths.h"
 #include "shell/Encoding.h"
 #include "shell/Help.h"
@@ -65,7 +66,7 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent) : TfrmBase(parent) {
     lay->addWidget(pgcConfig);
     pgcConfig->addTab(BuildGeneralTab(), QStringLiteral(" 常规设置 "));
     pgcConfig->addTab(BuildChipTab(), QStringLiteral(" 投注设置 "));
-    pgcConfig->addTab(BuildNetworkTab(), QStringLiteral(" 网络配置 "));
+    pgcConfig->addTab(tabNetwork_ = BuildNetworkTab(), QStringLiteral(" 网络配置 "));
     AddRegisteredPages();
 
     auto* row = new QHBoxLayout;
@@ -79,8 +80,7 @@ TfrmBaseConfig::TfrmBaseConfig(QWidget* parent) : TfrmBase(parent) {
 
     connect(btnApply, &QPushButton::clicked, this, [this] { SaveConfig(); });
     connect(btnOk, &QPushButton::clicked, this, [this] {
-        SaveConfig();
-        accept();
+        if (SaveConfig()) accept();
     });
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     GetSysInfo();
@@ -239,9 +239,16 @@ void TfrmBaseConfig::LoadConfig() {
     RefreshEnabled();
 }
 
-void TfrmBaseConfig::SaveConfig() {
+bool TfrmBaseConfig::SaveConfig() {
     TExtIniFile* ini = SysIni;
-    if (!ini) return;
+    if (!ini) return false;
+    if (const std::string why = CheckServerAddress(S(edtDatUrl->text())); !why.empty()) {
+        pgcConfig->setCurrentWidget(tabNetwork_);
+        edtDatUrl->setFocus();
+        edtDatUrl->selectAll();
+        ShowWarn(Q(why), this);
+        return false;
+    }
     const std::string defaultDir = NormalDefaultDir(edtDefaultFileDir->text());
     edtDefaultFileDir->setText(Q(defaultDir));
     {
@@ -270,6 +277,7 @@ void TfrmBaseConfig::SaveConfig() {
     ShowChipInfo = chkShowChipInfo->isChecked();
     ShowFltInfo = chkShowFilterInfo->isChecked();
     ApplyUndoSettings();
+    return true;
 }
 
 }  // namespace qzd::gui

@@ -24,8 +24,10 @@ public:
     void LoadConfig();
     // Every control to SYSTEM in one write of the file, each registered page applied, and the
     // running program takes the default folder, the report switches and the undo settings at
-    // once. Proxy and data-server settings are read where they are used.
-    void SaveConfig();
+    // once. Proxy and data-server settings are read where they are used. A data-server address
+    // that is no web address is refused before anything is written: the page shows the field
+    // and the message says why; false then.
+    bool SaveConfig();
     // Screen size and memory.
     void GetSysInfo();
 
@@ -58,6 +60,7 @@ private:
     QWidget* BuildNetworkTab();
     void AddRegisteredPages();
     void RefreshEnabled();
+    QWidget* tabNetwork_ = nullptr;
 };
 
 class TfrmConfig : public TfrmBaseConfig {

@@ -83,7 +83,7 @@ TEST_F(PluginsCli, BrokenPluginsAreReportedAndTheRunDecidesThroughTheQuestion) {
     const std::string endless = "脚本=function filter(line) while true do end end";
     auto no = Filter(endless, {"--no"});
     EXPECT_EQ(no.rc, 1);
-    EXPECT_NE(no.err.find("对不起，脚本运行超过指令上限（100 万条），已被中止！"), std::string::npos) << no.err;
+    EXPECT_NE(no.err.find("对不起，脚本第 1 行：运行超过指令上限（100 万条），已被中止！"), std::string::npos) << no.err;
     auto yes = Filter(endless, {"--yes"});
     ASSERT_EQ(yes.rc, 0) << yes.err;
     EXPECT_EQ(yes.Json()["after"], 256);
@@ -97,13 +97,13 @@ TEST_F(PluginsCli, HostileScriptsEndWithTheirMessage) {
         const char* message;
     } cases[] = {
         {"function filter(line) local s=string.rep(\"\",1<<50) return 0 end",
-         "对不起，脚本生成的字符串太长（上限 1 MB），已被中止！"},
+         "对不起，脚本第 1 行：生成的字符串太长（上限 1 MB），已被中止！"},
         {"function filter(line) string.find(string.rep('a', 5000), string.rep('a*', 20) .. 'b') return 0 end",
-         "对不起，脚本的字符串匹配太复杂（字符串或模式太长），已被中止！"},
-        {"local s = string.rep('x', 1 << 20) while true do local u = s:upper() end", "对不起，脚本运行超时（上限 1 秒），已被中止！"},
+         "对不起，脚本第 1 行：字符串匹配太复杂（字符串或模式太长），已被中止！"},
+        {"local s = string.rep('x', 1 << 20) while true do local u = s:upper() end", "对不起，脚本第 1 行：运行超时（上限 1 秒），已被中止！"},
         {"function filter(line) rawset(line,\"text\",nil) setmetatable(line,{__newindex=function() error(\"x\") end}) "
          "return 0 end",
-         "对不起，脚本出错："},
+         "对不起，脚本出错：cannot change a protected metatable"},
         {"setmetatable(_ENV,{__index=function() while true do end end})", "对不起，脚本没有定义函数 filter(line)！"},
     };
     for (const auto& c : cases) {
@@ -129,7 +129,7 @@ TEST_F(PluginsCli, LinesAScriptCannotAnswerAreCountedNamedAndDecidedByTheQuestio
     EXPECT_EQ(j["after"], 256 - 64 + 1);  // the unanswered line 3303 is kept
     EXPECT_EQ(j["filters"][0]["unanswered"], 4);
     const std::string msg = j["message"];
-    EXPECT_NE(msg.find("「脚本」有 4 注无法判断，已按通过处理（对不起，脚本出错：script:1: 坏行）。"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("「脚本」有 4 注无法判断，已按通过处理（对不起，脚本第 1 行：坏行）。"), std::string::npos) << msg;
 
     std::filesystem::remove(File("kept.bin"));
     auto no = Filter(set, {"--no"});

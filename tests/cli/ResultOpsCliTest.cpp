@@ -119,6 +119,12 @@ TEST_F(ResultOpsCli, DedupMergeShuffleRestore) {
     j = Json({"result", "merge", File("m.txt"), File("in.txt"), File("b.txt"), "--min", "2", "--max", "9"});
     EXPECT_EQ(Lines("m.txt"), (std::vector<std::string>{"01222222", "10000000"}));
     EXPECT_EQ(j["merged"].size(), 5u);
+    // A count range that holds none of the merged lines: an empty result is written, no refusal.
+    WriteBytes(File("a.txt"), Crlf({"01222222", "10000000"}));
+    WriteBytes(File("m.txt"), Crlf({"33333333"}));
+    j = Json({"result", "merge", File("m.txt"), File("a.txt"), File("a.txt"), "--min", "3", "--max", "9"});
+    EXPECT_EQ(Lines("m.txt"), std::vector<std::string>{});
+    EXPECT_EQ(j["merged"].size(), 2u);
     WriteBytes(File("one.txt"), Crlf({"01222222"}));
     CliRun r = Run({"result", "merge", File("m.txt"), File("one.txt")});
     EXPECT_EQ(r.rc, 1);

@@ -74,10 +74,40 @@ TEST_F(UpdateCliTest, CtrlCKeepsTheDatabaseAsItWas) {
     EXPECT_TRUE(r.Json()["issues"].empty());
 }
 
+// A draw typed in for an issue the server has not drawn yet (2025019: empty result, sale 0 on the
+// server): the next update keeps it and the report names the issue and the fields.
+TEST_F(UpdateCliTest, AHandEnteredDrawSurvivesTheUpdateAndIsNamed) {
+    LoopbackServer server;
+    ASSERT_EQ(Run({"update", "--server", server.Base(), "--full", "2025-2025"}).rc, 0);
+    CliRun r = Run({"db", "issue-save", "2025019", "--date", "2025-05-23", "--result", "01230123", "--sale", "2500000"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+
+    r = Run({"--json", "update", "--server", server.Base(), "--full", "2025-2025"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    const auto j = r.Json();
+    EXPECT_EQ(j["kept"], (std::vector<std::string>{"2025019 期开奖号码", "2025019 期销售金额"}));
+    EXPECT_TRUE(j["replaced"].empty());
+    // (The statistics of the issue's tips and odds follow the kept draw: those rows count as updated.)
+    const std::string note = "\r\n服务器没有这些数据，已保留本地数据：2025019 期开奖号码、销售金额。";
+    const std::string message = j["message"];
+    EXPECT_EQ(message.rfind("恭喜，数据更新完成", 0), 0u) << message;
+    EXPECT_EQ(message.substr(message.size() - std::min(message.size(), note.size())), note) << message;
+    r = Run({"--json", "db", "issue", "2025019"});
+    ASSERT_EQ(r.rc, 0) << r.err;
+    EXPECT_EQ(r.Json()["issue"]["Result"], "01230123");
+    EXPECT_EQ(r.Json()["issue"]["Sale"], 2500000);
+}
+
 TEST_F(UpdateCliTest, FailuresAndUsage) {
     CliRun r = Run({"update"});
     EXPECT_EQ(r.rc, 1);
+    // The message says where the address is set.
     EXPECT_NE(r.err.find("对不起，没有设置数据服务器地址！"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("请在[系统设置]的[网络配置]页中填写“数据服务器”一栏。"), std::string::npos) << r.err;
+    // An address without a host is no server address.
+    r = Run({"update", "--server", "https://"});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_NE(r.err.find("对不起，数据服务器地址不正确！"), std::string::npos) << r.err;
 
     r = Run({"update", "--server", "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/"});
     EXPECT_EQ(r.rc, 1);

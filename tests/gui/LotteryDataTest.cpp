@@ -105,6 +105,7 @@ private slots:
         QCOMPARE(w.grdKjRecord->rowCount(), issueCount + 1);
         QCOMPARE(Cell(w.grdKjRecord, 0, 0), QStringLiteral("2026020"));
         QCOMPARE(w.grdKjRecord->currentRow(), 0);
+        QVERIFY2(env->Last().startsWith(QStringLiteral("恭喜，第 2026020 期开奖数据添加成功！")), qPrintable(env->Last()));
 
         // Refused edits: the message, and the grid as stored.
         struct Bad {
@@ -127,11 +128,31 @@ private slots:
             QCOMPARE(Cell(w.grdKjRecord, 0, 3), QStringLiteral("123"));
         }
 
-        // Saved: the grid shows the stored values.
+        // Saved: the grid and the editor show the stored values, and the message says what was stored.
         w.grdKjRecord->setCurrentCell(0, 0);
+        w.KjRecordRowChanged();  // the editor shows the stored row again
         w.edtResult->setText("33221100");
+        env->messages.clear();
         QVERIFY(w.SaveKjRecord());
         QCOMPARE(Cell(w.grdKjRecord, 0, 2), QStringLiteral("33221100"));
+        QCOMPARE(w.grdKjRecord->currentRow(), 0);
+        QCOMPARE(w.edtResult->text(), QStringLiteral("33221100"));
+        QVERIFY2(env->Last().startsWith(QStringLiteral("恭喜，第 2026020 期开奖数据保存成功！\r\n\r\n截止日期：") +
+                                        w.dtpEndTime->date().toString("yyyy-MM-dd") +
+                                        QStringLiteral("\r\n开奖号码：33221100\r\n销售金额：123 元\r\n一等奖：") +
+                                        w.edtCount1->text() + QStringLiteral(" 注，每注 ") + w.edtBonus1->text()),
+                 qPrintable(env->Last()));
+        // An issue far down the list: its own row changes, and it stays the current one.
+        w.grdKjRecord->setCurrentCell(last + 1, 0);
+        w.edtSale->setText("3091039");
+        QVERIFY(w.SaveKjRecord());
+        QCOMPARE(w.grdKjRecord->currentRow(), last + 1);
+        QCOMPARE(Cell(w.grdKjRecord, last + 1, 0), QStringLiteral("2010001"));
+        QCOMPARE(Cell(w.grdKjRecord, last + 1, 3), QStringLiteral("3091039"));
+        QVERIFY(env->Last().contains(QStringLiteral("销售金额：3091039 元")));
+        w.edtSale->setText("3091038");
+        QVERIFY(w.SaveKjRecord());
+        w.grdKjRecord->setCurrentCell(0, 0);
 
         // Deleted after the question; "否" keeps it.
         env->answer = QMessageBox::No;
@@ -139,7 +160,10 @@ private slots:
         env->answer = QMessageBox::Yes;
         QVERIFY(w.DeleteKjRecord());
         QVERIFY(env->messages.contains(QStringLiteral("删除开奖记录前，需要先删除该期足彩对阵表，确实需要继续吗？")));
+        QCOMPARE(env->Last(), QStringLiteral("恭喜，第 2026020 期开奖记录已删除！"));
         QCOMPARE(w.grdKjRecord->rowCount(), issueCount);
+        QCOMPARE(Cell(w.grdKjRecord, 0, 0), QStringLiteral("2026019"));
+        QCOMPARE(w.EditorIssue(), QStringLiteral("2026019"));
 
         // The draw-record file of the stored issues adds nothing.
         const QString draws = QString::fromUtf8(QZD_SOURCE_DATA_DIR) + "/sample/history/draws.txt";

@@ -135,12 +135,13 @@ private slots:
         dlg.edtScript->setPlainText("function filter(line) os.execute('ls') end");
         QVERIFY(dlg.Check());  // compiles; the sandbox stops it when it runs
         QVERIFY(!dlg.Trial());
-        QVERIFY(dlg.lblResult->text().startsWith(QStringLiteral("对不起，脚本出错：")));
+        QCOMPARE(dlg.lblResult->text(), QStringLiteral("对不起，脚本第 1 行：试图索引 nil 值（全局变量 'os'）"));
 
         dlg.edtScript->setPlainText("function filter(line)");
         dlg.btnOk->click();
         QVERIFY(dlg.isVisible());  // not taken
-        QVERIFY(dlg.lblResult->text().startsWith(QStringLiteral("对不起，脚本出错：")));
+        QCOMPARE(dlg.lblResult->text(),
+                 QStringLiteral("对不起，脚本第 1 行：语法错误，缺少 'end'（在脚本末尾）"));
     }
 
     // Script code runs on the worker behind the progress window, never on the window thread: the

@@ -9,6 +9,8 @@
 #include "GuiTestHelp.h"
 #include "model/LotteryGlobals.h"
 #include "model/UnDoList.h"
+#include "net/DataServer.h"
+#include "shell/Encoding.h"
 #include "shell/ConfigForm.h"
 #include "shell/FormBase.h"
 #include "shell/IniFile.h"
@@ -124,6 +126,37 @@ private slots:
         again.chkShowFilterInfo->setChecked(true);
         again.SaveConfig();
         QVERIFY(qzd::ShowFltInfo);
+    }
+
+    // A data-server address that is no web address with a host is refused before anything is
+    // written: the network page shows the field and the message says what is wanted.
+    void settingsWindowRefusesABadDataServer() {
+        qzd::SysIni->WriteString("SYSTEM", "daturl", "http://data.example.com/");
+        const struct {
+            const char* text;
+            bool taken;
+        } cases[] = {
+            {"data.example.com", false},       {"ftp://data.example.com/", false}, {"https://", false},
+            {"http:///path", false},           {"http://a b/", false},             {"http://host:port/", false},
+            {"http://127.0.0.1:8080/", true},  {"  https://Data.Example.com  ", true},
+            {"http://[::1]:80/qzd/", true},    {"", true},
+        };
+        for (const auto& c : cases) {
+            TfrmConfig dlg;
+            dlg.pgcConfig->setCurrentIndex(0);
+            dlg.edtDatUrl->setText(QString::fromUtf8(c.text));
+            env->messages.clear();
+            QCOMPARE(dlg.SaveConfig(), c.taken);
+            if (c.taken) {
+                QCOMPARE(qzd::SysIni->ReadString("SYSTEM", "daturl"), qzd::Trim(c.text));
+                QVERIFY(env->messages.isEmpty());
+                continue;
+            }
+            QCOMPARE(env->Last(), QString::fromUtf8(qzd::kMsgBadDataServer));
+            QCOMPARE(dlg.pgcConfig->tabText(dlg.pgcConfig->currentIndex()), QStringLiteral(" 网络配置 "));
+            QCOMPARE(qzd::SysIni->ReadString("SYSTEM", "daturl"), std::string("http://data.example.com/"));
+        }
+        qzd::SysIni->WriteString("SYSTEM", "daturl", "");
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "LoopbackSite.h"
 #include "data/DataImport.h"
+#include "data/DataMaint.h"
 #include "data/Database.h"
 #include "data/DbIni.h"
 #include "data/LotIssue.h"
@@ -196,7 +197,41 @@ TEST_F(DataUpdateTest, CountsTheRowsItChanged) {
     const TUpdateResult r = RunDataUpdate(Request(server.Base(), 2010, 2010));
     ASSERT_FALSE(r.Failed) << r.Message;
     EXPECT_EQ(r.Count, 2);
-    EXPECT_EQ(r.Message, "恭喜，数据更新完成！共更新 2 条数据。");
+    EXPECT_EQ(r.Message,
+              "恭喜，数据更新完成！共更新 2 条数据。\r\n以下本地数据已被服务器数据替换：2010003 期销售金额；2010004 期销售金额。");
+}
+
+// A draw and odds typed in by hand for issues the server has not drawn yet (its rows hold empty
+// values for them) survive the update and are named; a hand value the server replaces by a
+// different one is named too.
+TEST_F(DataUpdateTest, HandEnteredValuesAreNotWipedByEmptyDeliveries) {
+    {
+        LoopbackServer server;
+        ASSERT_FALSE(RunDataUpdate(Request(server.Base(), 2025, 2025)).Failed);
+    }
+    TIssueEdit e;
+    e.Issue = "2025019";
+    e.EndTime = dmLottery.GetFirstValDbl("SELECT EndTime FROM FL_Issue WHERE LotIssue='2025019'", 0);
+    e.Result = "01230123";
+    e.Sale = "2500000";
+    ASSERT_TRUE(TDataMaint::SaveIssue(e).Ok);
+    ASSERT_TRUE(dmLottery.ExecuteUpdate("UPDATE FL_Issue SET Count1=7 WHERE LotIssue='2025001'"));
+    const std::string odds = dmLottery.GetFirstValStr("SELECT Bet310 FROM FL_Bet310 WHERE LotIssue='2025001'", "");
+    ASSERT_FALSE(odds.empty());
+    ASSERT_TRUE(dmLottery.ExecuteUpdate("UPDATE FL_Bet310 SET Bet310='' WHERE LotIssue='2025001'"));
+
+    LoopbackServer server;
+    const TUpdateResult r = RunDataUpdate(Request(server.Base(), 2025, 2025));
+    ASSERT_FALSE(r.Failed) << r.Message;
+    EXPECT_EQ(dmLottery.GetFirstValStr("SELECT Result FROM FL_Issue WHERE LotIssue='2025019'", ""), "01230123");
+    EXPECT_EQ(dmLottery.GetFirstValInt("SELECT Sale FROM FL_Issue WHERE LotIssue='2025019'", 0), 2500000);
+    EXPECT_EQ(r.Kept, (std::vector<std::string>{"2025019 期开奖号码", "2025019 期销售金额"}));
+    EXPECT_EQ(r.Replaced, (std::vector<std::string>{"2025001 期一等奖注数"}));
+    EXPECT_NE(r.Message.find("服务器没有这些数据，已保留本地数据：2025019 期开奖号码、销售金额。"), std::string::npos)
+        << r.Message;
+    EXPECT_NE(r.Message.find("以下本地数据已被服务器数据替换：2025001 期一等奖注数。"), std::string::npos) << r.Message;
+    // An emptied stored value is no hand entry: the delivery fills it in again.
+    EXPECT_EQ(dmLottery.GetFirstValStr("SELECT Bet310 FROM FL_Bet310 WHERE LotIssue='2025001'", ""), odds);
 }
 
 // Each fault on a database that already holds the issues of 2010 (the run asks for 2010 to 2013):

@@ -1,5 +1,6 @@
 #include <cstring>
 #include <filesystem>
+#include <regex>
 
 #include "PluginTestUtil.h"
 #include "filter/ExecuteFilter.h"
@@ -61,7 +62,8 @@ TEST(LuaScript, SandboxRefusesFilesProcessesModulesAndLoaders) {
         EXPECT_EQ(CheckLuaScript(script), "") << body;  // compiles: the names are only looked up when run
         int failures = 0;
         const std::string msg = TrialLuaScript(script, "00000000", failures);
-        EXPECT_EQ(msg.rfind("对不起，脚本出错：", 0), 0u) << body << " -> " << msg;
+        // Told as a value the script cannot reach: "对不起，脚本第 1 行：试图调用 nil 值（全局变量 'load'）".
+        EXPECT_EQ(msg.rfind("对不起，脚本第 1 行：试图", 0), 0u) << body << " -> " << msg;
     }
     EXPECT_FALSE(std::filesystem::exists("/tmp/qzd_lua_escape"));
 }
@@ -70,11 +72,21 @@ constexpr const char* kMsgInstructions = "对不起，脚本运行超过指令�
 constexpr const char* kMsgTime = "对不起，脚本运行超时（上限 1 秒），已被中止！";
 constexpr const char* kMsgMemory = "对不起，脚本使用的内存超过上限（64 MB），已被中止！";
 constexpr const char* kMsgString = "对不起，脚本生成的字符串太长（上限 1 MB），已被中止！";
-constexpr const char* kMsgMatch = "对不起，脚本的字符串匹配太复杂（字符串或模式太长），已被中止！";
-constexpr const char* kMsgTable = "对不起，脚本的表操作范围太大（上限 262144 项），已被中止！";
+constexpr const char* kMsgMatch = "对不起，脚本字符串匹配太复杂（字符串或模式太长），已被中止！";
+constexpr const char* kMsgTable = "对不起，脚本表操作范围太大（上限 262144 项），已被中止！";
 constexpr const char* kMsgTableLen = "对不起，脚本不能对定义了 __len 的表使用 table 库函数！";
 constexpr const char* kMsgFinalizer = "对不起，脚本不能使用 __gc 元方法！";
 constexpr const char* kMsgScriptError = "对不起，脚本出错：";
+
+// Whether msg is the expected message (a prefix), told with or without the script's line:
+// "对不起，脚本第 3 行：运行超过…" says "对不起，脚本运行超过…". Any error at a line is a script error.
+bool Says(const std::string& msg, const std::string& expected) {
+    if (msg.rfind(expected, 0) == 0) return true;
+    static const std::regex atLine("^对不起，脚本第 [0-9]+ 行：");
+    std::smatch m;
+    if (!std::regex_search(msg, m, atLine)) return false;
+    return expected == kMsgScriptError || ("对不起，脚本" + m.suffix().str()).rfind(expected, 0) == 0;
+}
 
 // Scripts that would hang the program, exhaust it or abort it: each ends with its message. The
 // ones marked top also run as the script's top level (the preparation of a filter).
@@ -117,7 +129,7 @@ TEST(LuaScript, HostileScriptsEndWithTheMessageOfTheLimitTheyHit) {
                                            : std::string("function filter(line) ") + c.body + "\nreturn 0 end";
             int failures = 0;
             const std::string msg = TrialLuaScript(script, "00000000", failures);
-            EXPECT_EQ(msg.rfind(c.message, 0), 0u) << (top ? "top: " : "filter: ") << c.body << " -> " << msg;
+            EXPECT_TRUE(Says(msg, c.message)) << (top ? "top: " : "filter: ") << c.body << " -> " << msg;
             EXPECT_LE(Utf8Length(msg), 300u) << c.body;
         }
     }
@@ -152,8 +164,8 @@ TEST(LuaScript, TheLineTableAndTheEnvironmentCannotTurnOnTheHost) {
         std::string m1, m2;
         const int n1 = s.Run(a, m1);
         const int n2 = s.Run(b, m2);
-        EXPECT_EQ(n1 < 0 ? m1.substr(0, std::strlen(c.first)) : std::string(), c.first) << c.script << " -> " << m1;
-        EXPECT_EQ(n2 < 0 ? m2.substr(0, std::strlen(c.second)) : std::string(), c.second) << c.script << " -> " << m2;
+        EXPECT_TRUE(*c.first ? n1 < 0 && Says(m1, c.first) : n1 >= 0) << c.script << " -> " << m1;
+        EXPECT_TRUE(*c.second ? n2 < 0 && Says(m2, c.second) : n2 >= 0) << c.script << " -> " << m2;
     }
 }
 
@@ -205,7 +217,35 @@ TEST(LuaScript, ScriptsThatAreNoFilterSayWhy) {
     for (const auto& c : cases) {
         int failures = 0;
         const std::string msg = TrialLuaScript(c.script, "00000000", failures);
-        EXPECT_EQ(msg.rfind(c.prefix, 0), 0u) << c.script << " -> " << msg;
+        EXPECT_TRUE(Says(msg, c.prefix)) << c.script << " -> " << msg;
+    }
+}
+
+// What the user reads when a script fails: in Chinese, at the script's line; a Lua text the
+// system does not know stays as Lua wrote it after the line.
+TEST(LuaScript, ErrorsAreToldInChineseAtTheirLine) {
+    const struct {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"function filter(line)\n  return 0\n", "对不起，脚本第 3 行：语法错误，缺少 'end' 来结束第 1 行的 'function'（在脚本末尾）"},
+        {"function filter(line)\n  return = 1\nend", "对不起，脚本第 2 行：语法错误，无法识别的符号（在 '=' 附近）"},
+        {"function filter(line)\n  local s = 'abc\nend", "对不起，脚本第 2 行：语法错误，字符串没有结束（在 ''abc' 附近）"},
+        {"function filter(line)\n  return foo(line)\nend", "对不起，脚本第 2 行：试图调用 nil 值（全局变量 'foo'）"},
+        {"function filter(line)\n  local t\n  return t.x\nend", "对不起，脚本第 3 行：试图索引 nil 值（局部变量 't'）"},
+        {"local t = {}\nfunction filter(line)\n  return t.a.b\nend", "对不起，脚本第 3 行：试图索引 nil 值（字段 'a'）"},
+        {"function filter(line)\n  return line[9] + 1\nend", "对不起，脚本第 2 行：试图对 nil 值做算术运算（整数下标）"},
+        {"function filter(line)\n  return line.text < 1\nend", "对不起，脚本第 2 行：试图比较 string 值与 number 值"},
+        {"function filter(line)\n\n  while true do end\nend", "对不起，脚本第 3 行：运行超过指令上限（100 万条），已被中止！"},
+        {"function filter(line)\n  error('坏行')\nend", "对不起，脚本第 2 行：坏行"},
+        {"function filter(line)\n  return line['没有这个指标']\nend", "对不起，脚本第 2 行：没有名为 '没有这个指标' 的指标"},
+        {"function filter(line)\n  return math.floor('x')\nend",
+         "对不起，脚本第 2 行：bad argument #1 to 'floor' (number expected, got string)"},
+        {"function filter(line)\n  error({})\nend", "对不起，脚本出错：error"},
+    };
+    for (const auto& c : cases) {
+        int failures = 0;
+        EXPECT_EQ(TrialLuaScript(c.script, "00000000", failures), c.message) << c.script;
     }
 }
 
@@ -223,8 +263,7 @@ TEST_F(LuaPluginTest, RunsThroughThePluginInterfaceLikeAnyOther) {
     EXPECT_EQ(f.Execute(CurLine().TextView()), 1);
 
     int failures = 0;
-    EXPECT_EQ(f.CheckScript("function filter(line) return 0"), std::string("对不起，脚本出错：") +
-                                                                   "script:1: 'end' expected near <eof>");
+    EXPECT_EQ(f.CheckScript("function filter(line) return 0"), "对不起，脚本第 1 行：语法错误，缺少 'end'（在脚本末尾）");
     EXPECT_EQ(f.TrialScript(kSumScript, "33000000", failures), "");
     EXPECT_EQ(failures, 1);
 }
@@ -236,7 +275,7 @@ TEST_F(LuaPluginTest, EndlessScriptIsRefusedWithItsMessageAndTheRunGoesOn) {
     EXPECT_TRUE(fac.Prepare([&](const std::string&) { return ++asked, true; }));
     EXPECT_EQ(asked, 1);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "对不起，脚本运行超过指令上限（100 万条），已被中止！");
+    EXPECT_EQ(messages[0], "对不起，脚本第 1 行：运行超过指令上限（100 万条），已被中止！");
 }
 
 // Lines the script cannot answer (its error, a limit hit on that line) pass the filter; the run
@@ -248,8 +287,8 @@ TEST_F(LuaPluginTest, ARunCountsTheLinesTheScriptCouldNotAnswerAndAsks) {
         int count;
         const char* reason;
     } faults[] = {
-        {"error('坏行')", 4, "对不起，脚本出错：script:1: 坏行"},
-        {"if line[4] == 0 then while true do end end", 1, kMsgInstructions},
+        {"error('坏行')", 4, "对不起，脚本第 1 行：坏行"},
+        {"if line[4] == 0 then while true do end end", 1, "对不起，脚本第 1 行：运行超过指令上限（100 万条），已被中止！"},
     };
     for (const auto& f : faults) {
         for (const bool yes : {true, false}) {
