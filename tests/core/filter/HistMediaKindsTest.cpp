@@ -424,6 +424,38 @@ TEST(SupMediaEdit, BatchModifyRewritesOneFieldOfTheChosenLines) {
     }
 }
 
+// The range buttons on super media lines: one end of the hit range (or the second range) moves by
+// one within 0..8 and never past the other end; a range that is not two numbers stays.
+TEST(SupMediaEdit, RangeButtonsShiftTheChosenRange) {
+    const std::vector<std::string> start{"Y|甲|00000000|4-6|2-8|保留", "n|乙|11111111|0-8|8-8|删除",
+                                         "Y|丙|22222222|x-6|2-y|保留"};
+    const struct {
+        TRangeShift Shift;
+        bool Second;
+        int Changed;
+        const char* First;
+        const char* Middle;
+    } cases[] = {
+        {TRangeShift::LowUp, false, 2, "Y|甲|00000000|5-6|2-8|保留", "n|乙|11111111|1-8|8-8|删除"},
+        {TRangeShift::LowDown, false, 1, "Y|甲|00000000|3-6|2-8|保留", "n|乙|11111111|0-8|8-8|删除"},
+        {TRangeShift::HighUp, false, 1, "Y|甲|00000000|4-7|2-8|保留", "n|乙|11111111|0-8|8-8|删除"},
+        {TRangeShift::HighDown, false, 2, "Y|甲|00000000|4-5|2-8|保留", "n|乙|11111111|0-7|8-8|删除"},
+        {TRangeShift::LowUp, true, 1, "Y|甲|00000000|4-6|3-8|保留", "n|乙|11111111|0-8|8-8|删除"},
+        {TRangeShift::HighDown, true, 1, "Y|甲|00000000|4-6|2-7|保留", "n|乙|11111111|0-8|8-8|删除"},
+    };
+    for (const auto& c : cases) {
+        auto lines = start;
+        EXPECT_EQ(TSupMediaEdit::ShiftRange(lines, {0, 1, 2, 9}, c.Shift, c.Second), c.Changed);
+        EXPECT_EQ(lines[0], c.First);
+        EXPECT_EQ(lines[1], c.Middle);
+        EXPECT_EQ(lines[2], start[2]);
+    }
+    // Only the chosen lines move.
+    auto lines = start;
+    EXPECT_EQ(TSupMediaEdit::ShiftRange(lines, {1}, TRangeShift::HighDown, false), 1);
+    EXPECT_EQ(lines[0], start[0]);
+}
+
 TEST(SupMediaEdit, ShotRateRangesOfTheTips) {
     std::vector<std::string> lines{"Y|甲|0(01)(012)(0123)1111|4-6|2-8|保留"};
     EXPECT_EQ(TSupMediaEdit::ApplyShotRate(lines, TBinChipF{1, 1, 1, 1, 1, 1, 1, 1}, 20000, 20000), 1);
