@@ -2,6 +2,7 @@
 #include <QScreen>
 #include <QSplashScreen>
 
+#include "filter/FltRowMarks.h"
 #include "main/MainWindow.h"
 #include "online/ExceptionDialog.h"
 #include "online/OnlineServices.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
 
     // The main window deletes the "~" working files of the application folder when it goes.
     qzd::gui::TfrmMain window;
+    qzd::gui::InstallFltRowMarks(window);  // rows holding a condition but not ticked are marked
     app.setApplicationName("VantorKetrova");
     if (QScreen* screen = QGuiApplication::primaryScreen()) window.setGeometry(screen->availableGeometry());
     window.showMaximized();

@@ -97,6 +97,14 @@ bool FilterExecutePrepare(const TChipStream& result, TFilterFactoryBase& filters
     return true;
 }
 
+std::string IdleConditionsText(const TFilterFactoryBase& filters) {
+    const auto& idle = filters.IdleConditions();
+    if (idle.empty()) return {};
+    std::string out = kMsgFltIdleConditions;
+    for (size_t i = 0; i < idle.size(); ++i) out += (i ? "、" : "") + idle[i];
+    return out;
+}
+
 std::string FilterRunMessage(const std::string& beforeText, int64_t kept, int64_t elapsedMs) {
     std::string msg = "过滤前为：" + beforeText + " 注。" + "\r\n";
     msg += "过滤后为：" + std::to_string(kept) + " 注。";
@@ -121,6 +129,11 @@ TFilterRunResult RunFilter(TFilterFactoryBase& filters, TChipStream& result, TCh
     if (!ok && progress.IsCancelled()) {  // a preparation the user stopped (a long script) is a cancel
         r.Cancelled = true;
         r.Message = kMsgFltCancelled;
+    }
+    if (!ok && r.Message == kMsgFltNoFilter) {
+        // Nothing ticked but conditions set: the user most likely forgot the tick.
+        const std::string idle = IdleConditionsText(filters);
+        if (!idle.empty()) r.Message += "\r\n\r\n" + idle;
     }
     if (!ok) return r;
     r.Prepared = true;
@@ -147,6 +160,8 @@ TFilterRunResult RunFilter(TFilterFactoryBase& filters, TChipStream& result, TCh
     r.Message = FilterRunMessage(before, r.After, r.ElapsedMs);
     const std::string noAnswer = NoAnswerText(filters);
     if (!noAnswer.empty()) r.Message += "\r\n\r\n" + noAnswer;
+    const std::string idle = IdleConditionsText(filters);
+    if (!idle.empty()) r.Message += "\r\n\r\n" + idle;
     return r;
 }
 

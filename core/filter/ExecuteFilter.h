@@ -81,6 +81,13 @@ struct TFilterRunResult {
 TFilterRunResult RunFilter(TFilterFactoryBase& filters, TChipStream& result, TChipStream& removed, IProgress& progress,
                            const TFilterRunHooks& hooks = {});
 
+inline constexpr const char* kMsgFltIdleConditions = "未勾选，不参与过滤：";
+
+// The note naming the set's idle conditions (kMsgFltIdleConditions and the names joined by "、"),
+// or "" when there are none. A run appends it to its summary, and to "请先设置过滤条件" when no
+// ticked condition was left to run.
+std::string IdleConditionsText(const TFilterFactoryBase& filters);
+
 // The summary of a finished run: before/after counts, time taken and the reminder.
 std::string FilterRunMessage(const std::string& beforeText, int64_t kept, int64_t elapsedMs);
 

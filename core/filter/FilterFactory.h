@@ -88,6 +88,13 @@ public:
     int TotalCanErrMin() const { return totalLow_; }
     int TotalCanErrMax() const { return totalHigh_; }
 
+    // Conditions the user has set but left out of the set (a row of the main window that holds a
+    // condition and is not ticked), by filter name. They take no part in a run; the run names them
+    // in its outcome, so that a condition which seems to have done nothing is explained. Clear()
+    // keeps them: the set is rebuilt from the rows before every run while the rows stay as they are.
+    void SetIdleConditions(std::vector<std::string> names) { idle_ = std::move(names); }
+    const std::vector<std::string>& IdleConditions() const { return idle_; }
+
     // Prepares every filter in order. A filter that fails asks FltPrepareQuestion; no stops
     // (false), yes ignores that filter and goes on. Without ask a failure stops, and so does one
     // while the user's cancel flag is set, without the question.
@@ -135,6 +142,7 @@ private:
     std::unordered_map<std::string, TFilter*> byName_;
     // Plug-in libraries loaded by this set since it was last cleared.
     std::set<std::string> pluginLibs_;
+    std::vector<std::string> idle_;
 };
 
 class TFilterFactory : public TFilterFactoryBase {};

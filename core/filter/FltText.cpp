@@ -1,5 +1,6 @@
 #include "filter/FltText.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "shell/Encoding.h"
@@ -86,6 +87,15 @@ bool HasNameEntry(std::string_view list, std::string_view name) {
 std::string LeftChars(std::string_view s, int count) {
     if (count <= 0) return {};
     return Utf8Copy(std::string(s), 1, count);
+}
+
+void ShiftRangeEnd(int& low, int& high, TRangeShift shift, int lowest, int highest) {
+    switch (shift) {
+    case TRangeShift::LowUp: low = std::min(low + 1, std::min(high, highest)); break;
+    case TRangeShift::LowDown: low = std::max(low - 1, lowest); break;
+    case TRangeShift::HighUp: high = std::min(high + 1, highest); break;
+    case TRangeShift::HighDown: high = std::max(high - 1, std::max(low, lowest)); break;
+    }
 }
 
 }  // namespace qzd

@@ -42,4 +42,9 @@ private:
 // The first count characters (not bytes) of s.
 std::string LeftChars(std::string_view s, int count);
 
+// The range buttons of the filter windows (下限加1, 下限减1, 上限加1, 上限减1).
+enum class TRangeShift { LowUp = 0, LowDown = 1, HighUp = 2, HighDown = 3 };
+// Moves one end of low..high by one, kept within lowest..highest and never past the other end.
+void ShiftRangeEnd(int& low, int& high, TRangeShift shift, int lowest, int highest);
+
 }  // namespace qzd

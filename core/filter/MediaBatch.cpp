@@ -20,26 +20,6 @@ void BuildMediaBatch(TFilterFactoryBase& filters, const TMediaBatch& batch) {
     filters.SetTotalCanErr(batch.TotalOn, batch.TotalOn ? batch.Low : 0, batch.TotalOn ? batch.High : 0);
 }
 
-std::vector<TMediaBatchCheck> CheckMediaBatch(TFilterFactoryBase& filters, const std::vector<std::string>& lines) {
-    std::vector<TMediaBatchCheck> rows;
-    for (const auto& l : lines) {
-        SetCurLineText(l);
-        TMediaBatchCheck row;
-        row.Line = l;
-        for (int i = 0; i < filters.GetCount(); ++i) {
-            TFilter* f = filters.Get(i);
-            const bool rejects = f->Prepared && f->Execute(CurLine().TextView()) > 0;
-            row.Rejects.push_back(rejects);
-            row.Count += rejects;
-        }
-        // Total tolerance off: any rejecting file removes the line; on: the count must lie in range.
-        row.Removed = filters.TotalCanErr() ? (row.Count < filters.TotalCanErrMin() || row.Count > filters.TotalCanErrMax())
-                                            : row.Count > 0;
-        rows.push_back(std::move(row));
-    }
-    return rows;
-}
-
 std::string MediaBatchText(const TMediaBatch& batch) {
     std::string out;
     if (batch.TotalOn) out = "E|" + std::to_string(batch.Low) + "-" + std::to_string(batch.High) + ";";

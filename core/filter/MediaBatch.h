@@ -23,17 +23,6 @@ struct TMediaBatch {
 // each taking part in the total tolerance; the total tolerance is the batch's, 0 to 0 when off.
 void BuildMediaBatch(TFilterFactoryBase& filters, const TMediaBatch& batch);
 
-// One line of the batch validation: per file whether its filter rejects the line, the number of
-// rejecting files and the verdict of the total tolerance.
-struct TMediaBatchCheck {
-    std::string Line;
-    std::vector<bool> Rejects;
-    int Count = 0;
-    bool Removed = false;
-};
-// The set must be built by BuildMediaBatch and prepared. Lines are eight codes each.
-std::vector<TMediaBatchCheck> CheckMediaBatch(TFilterFactoryBase& filters, const std::vector<std::string>& lines);
-
 // The stored text of the key and back.
 std::string MediaBatchText(const TMediaBatch& batch);
 TMediaBatch ParseMediaBatchText(std::string_view text);

@@ -56,6 +56,29 @@ int TSupMediaEdit::SetField(std::vector<std::string>& lines, const std::vector<s
     return changed;
 }
 
+int TSupMediaEdit::ShiftRange(std::vector<std::string>& lines, const std::vector<size_t>& indexes, TRangeShift shift,
+                              bool second) {
+    int changed = 0;
+    for (size_t i : indexes) {
+        if (i >= lines.size()) continue;
+        auto f = Fields(lines[i]);
+        std::string& range = f[second ? 4 : 3];
+        const size_t dash = range.find('-', 1);
+        int low = 0, high = 0;
+        if (dash == std::string::npos || !TryStrToInt(range.substr(0, dash), low) ||
+            !TryStrToInt(range.substr(dash + 1), high))
+            continue;
+        ShiftRangeEnd(low, high, shift, 0, kPosCount);
+        range = std::to_string(low) + "-" + std::to_string(high);
+        const std::string line = Join(f);
+        if (line != lines[i]) {
+            lines[i] = line;
+            ++changed;
+        }
+    }
+    return changed;
+}
+
 std::string TSupMediaEdit::Join(const std::vector<std::string>& f) {
     std::string out;
     for (size_t i = 0; i < f.size(); ++i) out += (i ? "|" : "") + f[i];

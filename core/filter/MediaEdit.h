@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "filter/FltText.h"
 #include "filter/HistData.h"
 
 namespace qzd {
@@ -36,6 +37,11 @@ public:
     // whose text changed.
     static int SetField(std::vector<std::string>& lines, const std::vector<size_t>& indexes, TSupField field,
                         const std::string& value);
+    // The range buttons: moves one end of the hit range (or, with second, of the second range) of
+    // the lines at the indexes by one, within 0..8 and never past the other end. A range that is
+    // not two numbers is left alone. Answers the lines whose text changed.
+    static int ShiftRange(std::vector<std::string>& lines, const std::vector<size_t>& indexes, TRangeShift shift,
+                          bool second);
     // "过滤条件验证": "" when every tip is a valid compound bet and no later line repeats a name and
     // tip; otherwise the message, with bad receiving the 0-based line.
     static std::string Validate(const std::vector<std::string>& lines, int& bad);

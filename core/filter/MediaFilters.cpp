@@ -89,8 +89,10 @@ bool TSupMTFilter::FPrepare() {
     FHot.clear();
     // Lines of a .jsm file may carry their own 超容错 line; it stays in force (no call to the base,
     // which would turn it off), because the second range of every item counts into it.
+    bool marked = false;
     for (const auto& raw : FltLines) {
         std::string_view l = TrimView(raw);
+        if (l.size() >= 2 && l[1] == '|' && std::string_view("YyNn").find(l[0]) != std::string_view::npos) marked = true;
         if (l.empty() || (l[0] != 'Y' && l[0] != 'y')) continue;
         TItem it;
         if (!ParseItem(l, it)) {
@@ -111,7 +113,10 @@ bool TSupMTFilter::FPrepare() {
         FTables.push_back(it.Table);
         FHot.push_back(hot);
     }
-    return !FItems.empty();
+    // Every line marked "n" leaves nothing to test: the filter passes every line rather than
+    // stopping the run, so a user can switch all tips off without removing the filter. A text
+    // without a single marked line is no super media text at all (a wrong or damaged file).
+    return marked;
 }
 
 void TSupMTFilter::FExecute(std::string_view, int& err, int& supErr) {
@@ -223,9 +228,11 @@ std::string TMtSameHitFlt::MakeLine(std::string_view kind, const TMediaPair& pai
 
 bool TMtSameHitFlt::FPrepare() {
     FItems.clear();
-    if (!TSupFilter::FPrepare() || FltLines.size() < 2) return false;
-    std::vector<std::string> lines(FltLines.begin() + 1, FltLines.end());  // the first is the tip list
-    return PrepareItems(lines, FItems, ParseLine) && !FItems.empty();
+    if (!TSupFilter::FPrepare() || FltLines.empty()) return false;
+    // The first line is the tip list; a text holding only that has no pair to test and passes
+    // every line.
+    std::vector<std::string> lines(FltLines.begin() + 1, FltLines.end());
+    return PrepareItems(lines, FItems, ParseLine);
 }
 
 void TMtSameHitFlt::FExecute(std::string_view, int& err, int& supErr) {
@@ -312,9 +319,10 @@ std::string TSupMCompFlt::MakeLine(const TMediaPair& pair, int low, int high, in
 bool TSupMCompFlt::FPrepare() {
     FItems.clear();
     // The second range counts into the super tolerance; a stored 超容错 line stays in force.
-    if (FltLines.size() < 2) return false;
-    std::vector<std::string> lines(FltLines.begin() + 1, FltLines.end());  // the first is the tip list
-    return PrepareItems(lines, FItems, ParseLine) && !FItems.empty();
+    if (FltLines.empty()) return false;
+    // The first line is the tip list; with no pair after it there is nothing to test.
+    std::vector<std::string> lines(FltLines.begin() + 1, FltLines.end());
+    return PrepareItems(lines, FItems, ParseLine);
 }
 
 void TSupMCompFlt::FExecute(std::string_view, int& err, int& supErr) {

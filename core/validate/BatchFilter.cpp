@@ -306,6 +306,35 @@ TBatchCheck CheckBatBat(const TBatchList& list, const TBinChipF* recs, size_t co
     return c;
 }
 
+TBatchCheck CheckMediaBatch(TFilterFactoryBase& filters, const TBinChipF* recs, size_t count, IProgress& progress) {
+    TBatchCheck c;
+    c.Entries = c.EntriesDone = static_cast<size_t>(filters.GetCount());
+    progress.SetLabel(kMsgMediaBatchChecking);
+    progress.SetMax(static_cast<int64_t>(count));
+    const int low = filters.TotalCanErr() ? filters.TotalCanErrMin() : 0;
+    const int high = filters.TotalCanErr() ? filters.TotalCanErrMax() : 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (Checkpoint(progress, i, 500, 0)) {
+            c.Cancelled = true;
+            break;
+        }
+        SetCurLineBin(recs[i]);
+        std::vector<uint8_t> rejects(c.Entries, 0);
+        int n = 0;
+        for (size_t e = 0; e < c.Entries; ++e) {
+            TFilter* f = filters.Get(static_cast<int>(e));
+            // A file whose conditions were ignored at the preparation takes no part.
+            rejects[e] = f->Prepared && f->Execute(CurLine().TextView()) > 0;
+            n += rejects[e];
+        }
+        c.Lines.push_back(recs[i]);
+        c.Rejects.push_back(std::move(rejects));
+        c.Counts.push_back(n);
+        c.Removed.push_back(n < low || n > high);
+    }
+    return c;
+}
+
 // ------------------------------------------------------------------------------------------------
 // Report pages
 
@@ -318,34 +347,56 @@ std::string VerdictText(bool removed) {
     return removed ? "<font color=red>滤除</font>" : "<font color=blue>保留</font>";
 }
 
-// The numbered entries under the page, so that "方案N" can be read back to its file.
-std::string EntryLegend(const TBatchList& list) {
+// The numbered entries under the page, so that "方案N" or "媒体N" can be read back to its file
+// (a strict scheme is marked).
+std::string EntryLegend(const char* word, const std::vector<std::string>& paths, const std::vector<bool>& strict) {
     std::string s = "<p align=\"center\">";
-    for (size_t i = 0; i < list.Entries.size(); ++i)
-        s += fmt::format("方案{}：{}{}<br>", i + 1, CellText(list.Entries[i].Path), list.Entries[i].Ticked ? "" : "（严格）");
+    for (size_t i = 0; i < paths.size(); ++i)
+        s += fmt::format("{}{}：{}{}<br>", word, i + 1, CellText(paths[i]), i < strict.size() && strict[i] ? "（严格）" : "");
     return s + "</p>\n";
 }
 
-}  // namespace
-
-std::string BatchCheckHtml(const TBatchCheck& c, const TBatchList& list, bool showAll) {
+// One table per line: the line, a mark per entry, the verdict and the count; only removed lines
+// unless showAll.
+std::string LineTablesHtml(const TBatchCheck& c, const char* title, const char* word, bool showAll) {
     const size_t width = 64 + 50 * c.Entries + 100;
     const std::string table = fmt::format(
         "<table width=\"{}\" align=\"center\" border=\"1\" cellspacing=\"0\" cellpadding=\"2\" bordercolor=\"#669999\" "
         "style=\"border-collapse:collapse\">",
         width);
-    std::string s = ReportHead("VantorKetrova批量方案过滤校验结果");
-    s += table + "<tr bgcolor=\"#C0C0C0\"><td width=\"64\" nowrap>被校验投注</td>";
-    for (size_t i = 0; i < c.Entries; ++i) s += fmt::format("<td width=\"50\">方案{}</td>", i + 1);
+    std::string s = ReportHead(title);
+    s += table + "<tr bgcolor=\"#C0C0C0\"><td width=\"64\"" + std::string(kNoWrapCell) + ">被校验投注</td>";
+    for (size_t i = 0; i < c.Entries; ++i) s += fmt::format("<td width=\"50\">{}{}</td>", word, i + 1);
     s += "<td width=\"50\">判定</td><td width=\"50\">容错</td></tr></table>\n";
     for (size_t i = 0; i < c.Lines.size(); ++i) {
         if (!showAll && !c.Removed[i]) continue;
-        s += table + "<tr><td width=\"64\" nowrap>" + CellText(TAChipFunc::ChipBin2Str(c.Lines[i])) + "</td>";
+        s += table + "<tr><td width=\"64\"" + std::string(kNoWrapCell) + ">" + CellText(TAChipFunc::ChipBin2Str(c.Lines[i])) + "</td>";
         for (size_t e = 0; e < c.EntriesDone; ++e)
             s += std::string("<td width=\"50\">") + (c.Rejects[i][e] ? kReject : kPass) + "</td>";
         s += "<td width=\"50\">" + VerdictText(c.Removed[i]) + fmt::format("</td><td width=\"50\">{}</td></tr></table>\n", c.Counts[i]);
     }
-    return s + EntryLegend(list) + "</body></html>";
+    return s;
+}
+
+std::string ListLegend(const TBatchList& list) {
+    std::vector<std::string> paths;
+    std::vector<bool> strict;
+    for (const auto& e : list.Entries) {
+        paths.push_back(e.Path);
+        strict.push_back(!e.Ticked);
+    }
+    return EntryLegend("方案", paths, strict);
+}
+
+}  // namespace
+
+std::string BatchCheckHtml(const TBatchCheck& c, const TBatchList& list, bool showAll) {
+    return LineTablesHtml(c, "VantorKetrova批量方案过滤校验结果", "方案", showAll) + ListLegend(list) + "</body></html>";
+}
+
+std::string MediaBatchCheckHtml(const TBatchCheck& c, const std::vector<std::string>& files, bool showAll) {
+    return LineTablesHtml(c, "VantorKetrova批量媒体过滤校验结果", "媒体", showAll) + EntryLegend("媒体", files, {}) +
+           "</body></html>";
 }
 
 std::string BatBatCheckHtml(const TBatchCheck& c, const TBatchList& list) {
@@ -357,7 +408,7 @@ std::string BatBatCheckHtml(const TBatchCheck& c, const TBatchList& list) {
          "style=\"border-collapse:collapse\">\n" + head;
     std::vector<int> rejected(c.Entries, 0);
     for (size_t i = 0; i < c.Lines.size(); ++i) {
-        s += "<tr><td nowrap>" + CellText(TAChipFunc::ChipBin2Str(c.Lines[i])) + "</td>";
+        s += std::string("<tr><td") + kNoWrapCell + ">" + CellText(TAChipFunc::ChipBin2Str(c.Lines[i])) + "</td>";
         for (size_t e = 0; e < c.Entries; ++e) {
             rejected[e] += c.Rejects[i][e];
             s += std::string("<td>") + (c.Rejects[i][e] ? kReject : kPass) + "</td>";
@@ -369,7 +420,7 @@ std::string BatBatCheckHtml(const TBatchCheck& c, const TBatchList& list) {
     s += "<td colspan=\"2\">过滤注数</td></tr>\n<tr><td>保留注数</td>";
     for (int n : rejected) s += fmt::format("<td>{}</td>", static_cast<int>(c.Lines.size()) - n);
     s += "<td colspan=\"2\">保留注数</td></tr>\n</table>\n";
-    return s + EntryLegend(list) + "</body></html>";
+    return s + ListLegend(list) + "</body></html>";
 }
 
 }  // namespace qzd

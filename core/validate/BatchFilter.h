@@ -37,6 +37,8 @@ inline constexpr const char* kMsgBatchBadRange = "对不起，最小值不能大
 inline constexpr const char* kMsgBatchPreparing = "正在进行批量过滤准备，请稍等 ...";
 inline constexpr const char* kMsgBatchRunning = "正在进行批量过滤处理，请稍等 ...";
 inline constexpr const char* kMsgBatBatPreparing = "正在进行批量批量过滤准备，请稍等 ...";
+inline constexpr const char* kMsgMediaBatchChecking = "正在进行批量媒体校验处理，请稍等 ...";
+inline constexpr const char* kMsgMediaBatchCheckCancelled = "批量过滤校验被取消！";
 
 // What loading a scheme's filter set needs from the caller: the answer to " 过滤条件设置错误，
 // 忽略并继续吗？" (none: a filter that does not parse fails the scheme) and the settings file that
@@ -109,8 +111,16 @@ TBatchCheck CheckBatch(const TBatchList& list, const TBinChipF* recs, size_t cou
 TBatchCheck CheckBatBat(const TBatchList& list, const TBinChipF* recs, size_t count, IProgress& progress,
                         const TBatchEnv& env);
 
+// 批量超媒过滤校验: every super media filter of the set (one per .jsm file, built by BuildMediaBatch
+// and prepared) against every line. A file rejects a line when its misses after its own tolerances
+// are above 0; the verdict is the set's total tolerance (off: any rejecting file removes the line).
+// Progress and cancel every 500 lines; a cancel leaves the lines walked so far.
+TBatchCheck CheckMediaBatch(TFilterFactoryBase& filters, const TBinChipF* recs, size_t count, IProgress& progress);
+
 // Report pages. First level: one table per line, only removed lines unless showAll.
 std::string BatchCheckHtml(const TBatchCheck& check, const TBatchList& list, bool showAll);
+// Media batch: as the first level, one column per media file ("媒体" and its number).
+std::string MediaBatchCheckHtml(const TBatchCheck& check, const std::vector<std::string>& files, bool showAll);
 // Second level: one table, every line, and the per-list rejected and kept counts.
 std::string BatBatCheckHtml(const TBatchCheck& check, const TBatchList& list);
 

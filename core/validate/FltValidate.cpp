@@ -210,7 +210,8 @@ std::string VerdictCellOf(int v) {
 }
 
 std::string HistoryHeaderRows(const THisValidation& v) {
-    std::string s = "<tr bgcolor=\"#F3F3F3\" align=\"center\"><td rowspan=\"2\">期号</td><td rowspan=\"2\">开奖号码</td>";
+    std::string s = std::string("<tr bgcolor=\"#F3F3F3\" align=\"center\"><td rowspan=\"2\"") + kNoWrapCell +
+                    ">期号</td><td rowspan=\"2\"" + kNoWrapCell + ">开奖号码</td>";
     s += fmt::format("<td colspan=\"{}\">过滤项目</td>", std::max<size_t>(v.Filters.size(), 1));
     s += "<td rowspan=\"2\">总容错</td></tr>\n<tr bgcolor=\"#F3F3F3\" align=\"center\">";
     for (const auto& name : v.Filters) s += "<td>" + CellText(name) + "</td>";
@@ -226,7 +227,9 @@ std::string HistoryReportHtml(const THisValidation& v) {
          "bordercolorlight=\"#6699ff\" bordercolordark=\"#ffffff\" style=\"border-collapse:collapse;border-color:#6699ff\">\n";
     s += HistoryHeaderRows(v);
     for (const auto& r : v.Rows) {
-        s += "<tr align=\"center\"><td>" + CellText(r.Issue) + "</td><td>" + CellText(r.Result) + "</td>";
+        // Issues and draws never break: with many filters the other columns give way instead.
+        s += std::string("<tr align=\"center\"><td") + kNoWrapCell + ">" + CellText(r.Issue) + "</td><td" + kNoWrapCell + ">" +
+             CellText(r.Result) + "</td>";
         for (int x : r.Verdicts) s += VerdictCellOf(x);
         if (r.Verdicts.empty()) s += "<td></td>";
         s += fmt::format("<td><font color=#880000>{}</font></td></tr>\n", r.Sum);

@@ -33,6 +33,9 @@ std::string ValidateFailureText(const std::string& why);
 
 // The head of a report page: title, UTF-8, 12-pixel grey 宋体 text; the body is opened.
 std::string ReportHead(const std::string& title);
+// Attributes of a cell that must not break (issues, draws, lines): the attribute browsers know and
+// the style the report view knows.
+inline constexpr const char* kNoWrapCell = " nowrap style=\"white-space:nowrap\"";
 // Text for a cell: markup characters escaped, line breaks as <br>.
 std::string CellText(std::string_view text);
 

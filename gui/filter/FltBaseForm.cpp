@@ -390,6 +390,11 @@ TfrmSupFltBase::TfrmSupFltBase(const QString& filterName, QWidget* parent) : Tfr
         range->addWidget(b, i / 2, i % 2);
         connect(b, &QPushButton::clicked, this, [this, i] { ChangeRange(i); });
     }
+    // 容错范围 points the range buttons at the second range; no window of this program shows it.
+    btnErrRange = MakeButton(QStringLiteral("容错范围"), "btnErrRange");
+    btnErrRange->setCheckable(true);
+    btnErrRange->hide();
+    range->addWidget(btnErrRange, 2, 0, 1, 2);
     editCol->addLayout(range);
     body->addLayout(editCol, 1);
 
@@ -498,34 +503,34 @@ void TfrmSupFltBase::ClearLines() {
 }
 
 void TfrmSupFltBase::ChangeRange(int which) {
-    auto sel = lstFilter->selectedItems();
-    if (sel.isEmpty()) {
+    if (lstFilter->selectedItems().isEmpty()) {
         ShowWarn(QStringLiteral("对不起，请选择要修改的过滤条件！"), this);
         return;
     }
-    for (auto* it : sel) {
-        QString line = it->text();
-        int colon = line.lastIndexOf(':');
-        QString head = line.left(colon + 1);
-        QString tail = line.mid(colon + 1);
-        int bar = tail.indexOf('|');
-        QString first = bar < 0 ? tail : tail.left(bar);
-        QString second = bar < 0 ? QString() : tail.mid(bar);
-        int tilde = first.indexOf('~');
+    ShiftSelected(static_cast<TRangeShift>(which), btnErrRange->isChecked());
+}
+
+void TfrmSupFltBase::ShiftSelected(TRangeShift shift, bool second) {
+    for (auto* it : lstFilter->selectedItems()) {
+        const QString line = it->text();
+        // The ranges follow the last ":": the value range, then "|" and the second range.
+        const int colon = line.lastIndexOf(':');
+        const QString head = line.left(colon + 1);
+        const QString tail = line.mid(colon + 1);
+        const int bar = tail.indexOf('|');
+        if (second && bar < 0) continue;
+        const QString range = second ? tail.mid(bar + 1) : bar < 0 ? tail : tail.left(bar);
+        const int tilde = range.indexOf('~');
         if (tilde < 0) continue;
         bool ok1 = false, ok2 = false;
-        int low = first.left(tilde).trimmed().toInt(&ok1);
-        int high = first.mid(tilde + 1).trimmed().toInt(&ok2);
+        int low = range.left(tilde).trimmed().toInt(&ok1);
+        int high = range.mid(tilde + 1).trimmed().toInt(&ok2);
         if (!ok1 || !ok2) continue;
         int bLow = 0, bHigh = 8;
         GetSysBoundByFlt(line, bLow, bHigh);
-        switch (which) {
-            case 0: low = std::min(low + 1, std::min(high, bHigh)); break;
-            case 1: low = std::max(low - 1, bLow); break;
-            case 2: high = std::min(high + 1, bHigh); break;
-            default: high = std::max(high - 1, std::max(low, bLow)); break;
-        }
-        it->setText(head + QString("%1~%2").arg(low).arg(high) + second);
+        ShiftRangeEnd(low, high, shift, bLow, bHigh);
+        const QString moved = QString("%1~%2").arg(low).arg(high);
+        it->setText(head + (second ? tail.left(bar + 1) + moved : moved + (bar < 0 ? QString() : tail.mid(bar))));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <memory>
 
+#include "filter/FltText.h"
 #include "shell/FormBase.h"
 
 namespace qzd {
@@ -113,7 +114,8 @@ public:
     void ReplaceLine();
     void DeleteLines();
     void ClearLines();
-    // which: 0 low+1, 1 low-1, 2 high+1, 3 high-1.
+    // which: 0 low+1, 1 low-1, 2 high+1, 3 high-1 (the order of TRangeShift); refuses without a
+    // selected line.
     void ChangeRange(int which);
 
     QListWidget* lstFilter = nullptr;
@@ -125,9 +127,13 @@ public:
     QPushButton* btnClear = nullptr;
     QPushButton* btnLastIssue = nullptr;
     QPushButton* btnBatAssistant = nullptr;
+    QPushButton* btnErrRange = nullptr;  // 容错范围 (hidden): the buttons change the second range
 
 protected:
     void RefreshIndex();
+    // Moves one end of the value range (or the second range) of every selected line. A kind whose
+    // lines do not end in "low~high|low2~high2" writes its own.
+    virtual void ShiftSelected(TRangeShift shift, bool second);
 };
 
 // Shows the generic filter window for a filter; on 确 定 the filter takes the edited text.

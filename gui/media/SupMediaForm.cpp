@@ -9,7 +9,6 @@
 #include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "chip/AChipFunc.h"
@@ -18,6 +17,7 @@
 #include "data/MediaFunc.h"
 #include "filter/AdvHelpers.h"
 #include "filter/ExecuteFilter.h"
+#include "filter/FltRowMarks.h"
 #include "filter/FltText.h"
 #include "filter/MediaEdit.h"
 #include "filter/MediaFilters.h"
@@ -29,6 +29,7 @@
 #include "media/SupFltShotSet.h"
 #include "model/LotteryGlobals.h"
 #include "stat/MTStatForm.h"
+#include "validate/ValidateForms.h"
 #include "shell/Encoding.h"
 #include "shell/IniFile.h"
 #include "shell/MsgBox.h"
@@ -46,8 +47,6 @@ const QString kJsmFilter = QStringLiteral("超级媒体文件(*.jsm)|*.jsm");
 const QString kImportFilter =
     QStringLiteral("超级媒体文件(*.jsm)|*.jsm|投注结果文件(*.txt)|*.txt|投注结果文件(*.zc)|*.zc");
 const QString kFltFilter = QStringLiteral("过滤设置文件(*.flt)|*.flt");
-constexpr const char* kMsgBadLine =
-    "对不起，所设置的投注结果错误，请重新设置！\r\n\r\n请按数字格式输入一个单式投注结果，例如：\r\n● 01230123";
 
 constexpr const char* kSupMediaSection = "SupMedia";
 
@@ -80,6 +79,9 @@ TfrmFltSupMedia::TfrmFltSupMedia(QWidget* parent) : TfrmSupFltBase(QStringLitera
             it->setCheckState(Qt::Checked);
         }
     });
+    // A line marked "n" stays in the text but takes no part; it is shown as such.
+    connect(lstFilter, &QListWidget::itemChanged, this,
+            [](QListWidgetItem* it) { MarkIdleItem(it, it->checkState() != Qt::Checked); });
     resize(900, 560);
 }
 
@@ -152,13 +154,18 @@ void TfrmFltSupMedia::ConnectBatchModify() {
 int TfrmFltSupMedia::ModifySelected(TSupField field, const std::string& value) {
     // Showing a line in the editor changes its fields too; that must not spread to the others.
     if (showingLine_ || !rdbModifyMod->isChecked()) return 0;
-    std::vector<size_t> rows;
-    for (const QListWidgetItem* it : lstFilter->selectedItems()) rows.push_back(static_cast<size_t>(lstFilter->row(it)));
-    std::sort(rows.begin(), rows.end());
+    const std::vector<size_t> rows = SelectedRows();
     auto lines = Lines();
     const int changed = TSupMediaEdit::SetField(lines, rows, field, value);
     for (size_t r : rows) lstFilter->item(static_cast<int>(r))->setText(Q(Utf8CopyFrom(lines[r], 3)));
     return changed;
+}
+
+void TfrmFltSupMedia::ShiftSelected(TRangeShift shift, bool second) {
+    auto lines = Lines();
+    const std::vector<size_t> rows = SelectedRows();
+    TSupMediaEdit::ShiftRange(lines, rows, shift, second);
+    for (size_t r : rows) lstFilter->item(static_cast<int>(r))->setText(Q(Utf8CopyFrom(lines[r], 3)));
 }
 
 void TfrmFltSupMedia::BuildButtons() {
@@ -288,6 +295,13 @@ void TfrmFltSupMedia::BuildBatchPage() {
 
 // ------------------------------------------------------------------------------------------------
 // Lines
+
+std::vector<size_t> TfrmFltSupMedia::SelectedRows() const {
+    std::vector<size_t> rows;
+    for (const QListWidgetItem* it : lstFilter->selectedItems()) rows.push_back(static_cast<size_t>(lstFilter->row(it)));
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
 
 std::vector<std::string> TfrmFltSupMedia::Lines() const {
     std::vector<std::string> lines;
@@ -593,9 +607,7 @@ bool TfrmFltSupMedia::BatchCheck() {
         ShowWarn(Q(kMsgMediaBatchCheckFailed), this);
         return false;
     }
-    QStringList files;
-    for (const auto& f : batch.Files) files << Q(f);
-    TfrmBatZsmFltValidate w(filters, files, this);
+    TfrmBatZsmFltValidate w(media::MainWindow(), filters, batch.Files, this);
     w.exec();
     return true;
 }
@@ -620,76 +632,6 @@ bool TfrmFltSupMedia::LoadBatch(const QString& path) {
         return false;
     }
     SetBatch(batch);
-    return true;
-}
-
-// ------------------------------------------------------------------------------------------------
-// 批量超媒过滤校验
-
-TfrmBatZsmFltValidate::TfrmBatZsmFltValidate(TFilterFactoryBase& filters, QStringList files, QWidget* parent)
-    : TfrmBase(parent), filters_(filters), files_(std::move(files)) {
-    setObjectName("frmBatZsmFltValidate");
-    setWindowTitle(QStringLiteral("批量超媒过滤校验"));
-    auto* root = new QVBoxLayout(this);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("单式投注：")));
-    edtLines = new QLineEdit;
-    edtLines->setObjectName("edtLines");
-    edtLines->setToolTip(QStringLiteral("一注或多注单式投注，以逗号或空格分隔"));
-    const std::string issue = THistData::CurrentIssue();
-    for (const auto& d : THistData::DrawsBefore(""))
-        if (d.Issue <= issue) edtLines->setText(Q(d.Result));  // the newest draw at or before the issue
-    top->addWidget(edtLines, 1);
-    auto* btnCheck = Button(QStringLiteral("校 验"), "btnCheck");
-    top->addWidget(btnCheck);
-    root->addLayout(top);
-    grdReport = new QTableWidget;
-    grdReport->setObjectName("grdReport");
-    grdReport->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    root->addWidget(grdReport, 1);
-    auto* lblFiles = new QLabel;
-    lblFiles->setObjectName("lblFiles");
-    QStringList names;
-    for (int i = 0; i < files_.size(); ++i) names << QStringLiteral("媒体%1：%2").arg(i + 1).arg(QFileInfo(files_[i]).fileName());
-    lblFiles->setText(names.join("  "));
-    lblFiles->setWordWrap(true);
-    root->addWidget(lblFiles);
-    connect(btnCheck, &QPushButton::clicked, this,
-            [this] { CheckLines(edtLines->text().split(QRegularExpression("[,;\\s]+"), Qt::SkipEmptyParts)); });
-    resize(760, 420);
-}
-
-bool TfrmBatZsmFltValidate::CheckLines(const QStringList& lines) {
-    std::vector<std::string> v;
-    for (const auto& l : lines) {
-        const std::string s = S(l.trimmed());
-        if (s.size() != 8 || !TAdvFilterFunc::IsCodeDigits(s)) {
-            ShowWarn(Q(kMsgBadLine), this);
-            return false;
-        }
-        v.push_back(s);
-    }
-    const auto rows = CheckMediaBatch(filters_, v);
-    const int files = filters_.GetCount();
-    grdReport->clear();
-    grdReport->setColumnCount(files + 3);
-    QStringList heads{QStringLiteral("被校验投注")};
-    for (int i = 0; i < files; ++i) heads << QStringLiteral("媒体%1").arg(i + 1);
-    heads << QStringLiteral("判定") << QStringLiteral("容错");
-    grdReport->setHorizontalHeaderLabels(heads);
-    grdReport->setRowCount(static_cast<int>(rows.size()));
-    for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
-        grdReport->setItem(r, 0, new QTableWidgetItem(Q(rows[r].Line)));
-        for (int i = 0; i < files; ++i) {
-            auto* it = new QTableWidgetItem(rows[r].Rejects[i] ? QStringLiteral("×") : QStringLiteral("√"));
-            it->setForeground(rows[r].Rejects[i] ? Qt::red : Qt::blue);
-            grdReport->setItem(r, i + 1, it);
-        }
-        auto* verdict = new QTableWidgetItem(rows[r].Removed ? QStringLiteral("滤除") : QStringLiteral("保留"));
-        verdict->setForeground(rows[r].Removed ? Qt::red : Qt::blue);
-        grdReport->setItem(r, files + 1, verdict);
-        grdReport->setItem(r, files + 2, new QTableWidgetItem(QString::number(rows[r].Count)));
-    }
     return true;
 }
 

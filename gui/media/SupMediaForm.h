@@ -74,8 +74,13 @@ public:
     QSpinBox* edtTotalMin = nullptr;
     QSpinBox* edtTotalMax = nullptr;
 
+protected:
+    // The range buttons move the hit range (field 4) or the second range (field 5).
+    void ShiftSelected(TRangeShift shift, bool second) override;
+
 private:
     std::vector<std::string> Lines() const;  // with marks
+    std::vector<size_t> SelectedRows() const;  // ascending
     void SetLines(const std::vector<std::string>& lines);
     void BuildEditor();
     void BuildButtons();
@@ -84,22 +89,6 @@ private:
     // 批量修改: answers the lines changed (0 in 普通模式 or while a line is being shown).
     int ModifySelected(TSupField field, const std::string& value);
     bool showingLine_ = false;
-};
-
-// 批量超媒过滤校验: the verdict of the batch for lines typed or taken from a draw.
-class TfrmBatZsmFltValidate : public TfrmBase {
-    Q_OBJECT
-public:
-    TfrmBatZsmFltValidate(TFilterFactoryBase& filters, QStringList files, QWidget* parent = nullptr);
-    // Checks the lines (eight codes each); false with the message shown when one is not a line.
-    bool CheckLines(const QStringList& lines);
-
-    QLineEdit* edtLines = nullptr;
-    QTableWidget* grdReport = nullptr;
-
-private:
-    TFilterFactoryBase& filters_;
-    QStringList files_;
 };
 
 }  // namespace qzd::gui

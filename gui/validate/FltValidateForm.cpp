@@ -234,7 +234,9 @@ bool TfrmFltValidateBase::DoValidate(int mode) {
         if (!msg.empty()) ShowWarn(Q(ValidateFailureText(msg)), this);
         return false;
     }
-    return ShowReport(html);
+    if (!ShowReport(html)) return false;
+    if (!msg.empty()) ShowWarn(Q(msg), this);
+    return true;
 }
 
 bool TfrmFltValidateBase::ShowReport(const std::string& html) {

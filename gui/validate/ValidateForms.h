@@ -12,6 +12,7 @@
 #include <QTextBrowser>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "model/LotteryDef.h"
 #include "shell/FormBase.h"
@@ -19,6 +20,7 @@
 
 namespace qzd {
 class IProgress;
+class TFilterFactoryBase;
 }
 
 namespace qzd::gui {
@@ -67,6 +69,7 @@ public:
 
 protected:
     // The report of the lines (single-line records); false with msg set when it could not be made.
+    // On success a msg that is set is a note shown after the report (a walk the user cancelled).
     virtual bool FilterValidate(const TArrBinChipF& lines, bool showAll, std::string& html, std::string& msg);
     // The line typed on the single-line page as it is checked (the batch-of-batches page adds a code).
     virtual QString TypedLine() const { return edtAChip->text().trimmed(); }
@@ -118,6 +121,22 @@ protected:
 private:
     TBatchList list_;
     bool second_;
+};
+
+// 批量超媒过滤校验: the media files of the batch media page (one super media filter each, prepared,
+// with the page's total tolerance) against the lines of the three line pages.
+class TfrmBatZsmFltValidate : public TfrmFltValidateBase {
+    Q_OBJECT
+public:
+    TfrmBatZsmFltValidate(TfrmMain* main, TFilterFactoryBase& filters, std::vector<std::string> files,
+                          QWidget* parent = nullptr);
+
+protected:
+    bool FilterValidate(const TArrBinChipF& lines, bool showAll, std::string& html, std::string& msg) override;
+
+private:
+    TFilterFactoryBase& filters_;
+    std::vector<std::string> files_;
 };
 
 // Entry from the main window's filter menu: builds and prepares the filter set (asking about filters

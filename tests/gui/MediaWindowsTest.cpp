@@ -143,6 +143,32 @@ private slots:
         Shot(w, "SupMedia");
     }
 
+    // The range buttons move the hit range of the selected lines, within 0..8; without a selection
+    // they refuse.
+    void superMediaRangeButtons() {
+        TfrmFltSupMedia w;
+        w.SetFilter("Y|甲|00000000|4-6|2-8|保留\r\nn|乙|11111111|0-8|1-7|删除\r\nY|丙|22222222|4-6|2-8|保留");
+        w.ChangeRange(0);
+        QCOMPARE(env->Last(), QStringLiteral("对不起，请选择要修改的过滤条件！"));
+        w.lstFilter->item(0)->setSelected(true);
+        w.lstFilter->item(1)->setSelected(true);
+        QTest::mouseClick(w.findChild<QPushButton*>("btnMinAdd"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>("btnMaxAdd"), Qt::LeftButton);
+        QCOMPARE(w.GetFilter(),
+                 QStringLiteral("Y|甲|00000000|5-7|2-8|保留\r\nn|乙|11111111|1-8|1-7|删除\r\nY|丙|22222222|4-6|2-8|保留"));
+        QTest::mouseClick(w.findChild<QPushButton*>("btnMinSub"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>("btnMinSub"), Qt::LeftButton);
+        QTest::mouseClick(w.findChild<QPushButton*>("btnMaxSub"), Qt::LeftButton);
+        QCOMPARE(w.GetFilter(),
+                 QStringLiteral("Y|甲|00000000|3-6|2-8|保留\r\nn|乙|11111111|0-7|1-7|删除\r\nY|丙|22222222|4-6|2-8|保留"));
+        QCOMPARE(w.lstFilter->item(1)->checkState(), Qt::Unchecked);  // marks stay
+        // 容错范围 points them at the second range.
+        w.btnErrRange->setChecked(true);
+        QTest::mouseClick(w.findChild<QPushButton*>("btnMaxSub"), Qt::LeftButton);
+        QCOMPARE(w.GetFilter(),
+                 QStringLiteral("Y|甲|00000000|3-6|2-7|保留\r\nn|乙|11111111|0-7|1-6|删除\r\nY|丙|22222222|4-6|2-8|保留"));
+    }
+
     void superMediaBatchModify() {
         TfrmFltSupMedia w;
         w.SetFilter("Y|甲|00000000|4-6|2-8|保留\r\nY|乙|11111111|3-5|1-7|保留\r\nn|丙|22222222|4-6|2-8|保留");
@@ -254,19 +280,6 @@ private slots:
         QVERIFY(!w.BatchCheck());
         QCOMPARE(env->Last(), QStringLiteral("对不起，过滤条件设置错误，批量校验取消！"));
 
-        // The validation window: every sample file keeps lines that hit each tip 4..6 times.
-        qzd::TFilterFactory filters;
-        batch.Files.pop_back();
-        qzd::BuildMediaBatch(filters, batch);
-        QVERIFY(filters.Prepare({}));
-        TfrmBatZsmFltValidate v(filters, {});
-        QVERIFY(!v.CheckLines({"0123012"}));
-        QVERIFY(v.CheckLines({"00000000", "33333333"}));
-        QCOMPARE(v.grdReport->rowCount(), 2);
-        QCOMPARE(v.grdReport->columnCount(), 3 + 3);
-        // 00000000 and 33333333 miss most tips by far: all three files reject, outside 1-1.
-        QCOMPARE(v.grdReport->item(0, 4)->text(), QStringLiteral("滤除"));
-        Shot(v, "BatZsmFltValidate");
     }
 
     void pairWindows() {

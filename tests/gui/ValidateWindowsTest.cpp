@@ -1,5 +1,8 @@
 // The validation and batch windows: the menu entries open them, the line and history pages give
 // their reports, refusals come with their texts, and the batch window runs and keeps its list.
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QtTest>
 #include <cstdio>
 #include <memory>
@@ -16,6 +19,9 @@
 #include "model/ChipText.h"
 #include "model/LotteryGlobals.h"
 #include "shell/TextFile.h"
+#include "filter/MediaBatch.h"
+#include "filter/MediaFilters.h"
+#include "validate/BatchFilter.h"
 #include "validate/BatchFltForm.h"
 #include "validate/FltValidate.h"
 #include "validate/ValidateForms.h"
@@ -172,6 +178,83 @@ private slots:
         QVERIFY(h->ReportHtml().find("<td>" + std::to_string(draws.size()) + " 期</td>") != std::string::npos);
         Shot(*h, "HisValidate");
         h->close();
+    }
+
+    // With many filters the history table is wider than the window; issues and draws still read on
+    // one line each (the filter columns give way).
+    void historyReportKeepsIssuesAndDrawsOnOneLine() {
+        THisValidation v;
+        for (int i = 0; i < 36; ++i) v.Filters.push_back("过滤" + std::to_string(i + 1));
+        for (const char* draw : {"01230123", "33210011"}) {
+            THisValidateRow r;
+            r.Issue = "2009123";
+            r.Result = draw;
+            r.Verdicts.assign(v.Filters.size(), 1);
+            r.Sum = 36;
+            v.Rows.push_back(r);
+        }
+        v.Totals.assign(v.Filters.size(), 2);
+        TfrmHisValidate h(main.get());
+        h.resize(1366, 720);
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        QVERIFY(h.ShowReport(HistoryReportHtml(v)));
+        QTextDocument* doc = h.wbReport->document();
+        doc->documentLayout()->documentSize();  // lays the whole page out
+        int seen = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const QString t = b.text();
+            if (t == "01230123" || t == "33210011" || t == "2009123") {
+                ++seen;
+                QVERIFY2(b.layout()->lineCount() == 1, qPrintable(t));
+            }
+        }
+        QCOMPARE(seen, 4);
+        Shot(h, "HisValidateWide");
+        h.close();
+    }
+
+    // 批量超媒过滤校验 is the validation window with its three line pages, over the media files.
+    void mediaBatchCheckWindowReportsPerFile() {
+        std::vector<std::string> files;
+        for (int p = 1; p <= 2; ++p) {
+            std::string tip;
+            for (int i = 1; i <= 8; ++i) tip += i == p ? "(123)" : "(0123)";
+            files.push_back(S(env->Path(QString("m%1.jsm").arg(p))));
+            QVERIFY(WriteTextFile(files.back(), TSupMTFilter::MakeLine(true, "m", tip, 8, 8, 0, 8, false), true));
+        }
+        TFilterFactory filters;
+        BuildMediaBatch(filters, {files, true, 0, 1});
+        QVERIFY(filters.Prepare(QuestionFunc{}));
+        TfrmBatZsmFltValidate w(main.get(), filters, files);
+        QCOMPARE(w.windowTitle(), QStringLiteral("批量超媒过滤校验"));
+        QCOMPARE(w.objectName(), QStringLiteral("frmBatZsmFltValidate"));
+        QCOMPARE(w.pgcValidate->count(), 3);
+        QCOMPARE(w.pgcValidate->tabText(0), QStringLiteral(" 单注校验 "));
+        QCOMPARE(w.pgcValidate->tabText(1), QStringLiteral(" 过滤前校验 "));
+        QCOMPARE(w.pgcValidate->tabText(2), QStringLiteral(" 被滤除注校验 "));
+        for (auto* b : {w.btnSave, w.btnPrint, w.btnPreview}) QVERIFY(b->isVisibleTo(&w));
+
+        SetLines({"00000000", "01111111", "11111111"});
+        QVERIFY(w.DoValidate(vmResult));  // removed lines only: the one both files reject
+        QVERIFY(w.ReportHtml().find("VantorKetrova批量媒体过滤校验结果") != std::string::npos);
+        QVERIFY(w.ReportHtml().find("<td width=\"50\">媒体2</td><td width=\"50\">判定</td>") != std::string::npos);
+        QVERIFY(w.ReportHtml().find("00000000") != std::string::npos);
+        QVERIFY(w.ReportHtml().find("01111111") == std::string::npos);
+        w.chkValidateAll2->setChecked(true);
+        QVERIFY(w.DoValidate(vmResult));
+        QVERIFY(w.ReportHtml().find("01111111") != std::string::npos);
+        std::string shown;
+        QVERIFY(ReadFileBytes(FltCheckFileName, shown));
+        QCOMPARE(shown, w.ReportHtml());
+
+        w.SetChip("10000000");
+        QVERIFY(w.DoValidate(vmSingle));
+        QVERIFY(w.ReportHtml().find("10000000") != std::string::npos);
+        QVERIFY(w.SaveReport(env->Path("media.htm")));
+        QCOMPARE(ResultChips->LineTotal, 3);  // nothing changed
+        w.resize(1366 * 3 / 5, 560);
+        Shot(w, "BatZsmFltValidate");
     }
 
     void batchWindowKeepsItsListAndRuns() {

@@ -197,6 +197,34 @@ TEST(ExecuteFilterTest, RunMessages) {
     EXPECT_NE(r.Message.find("特别提醒：请检查您的过滤条件设置是否正确！"), std::string::npos);
 }
 
+// Conditions the user set but did not tick take no part; the outcome names them so that a filter
+// that "did nothing" is explained. The set is rebuilt before each run, and the names stay.
+TEST(ExecuteFilterTest, IdleConditionsAreNamedInTheOutcome) {
+    const std::string idle = "\r\n\r\n未勾选，不参与过滤：超级媒体过滤、冷门过滤";
+    TChipStream result = StreamOfIds(0, 20), removed;
+    RecordingProgress pr;
+    TFilterFactory fac;
+    fac.SetIdleConditions({"超级媒体过滤", "冷门过滤"});
+    fac.Clear();
+    fac.Add("分组场次过滤")->FilterStr = "K|进0球个数:YYYYYYYY:0~8";
+    auto r = RunFilter(fac, result, removed, pr);
+    ASSERT_TRUE(r.Prepared);
+    EXPECT_EQ(r.After, 20);
+    ASSERT_GE(r.Message.size(), idle.size());
+    EXPECT_EQ(r.Message.substr(r.Message.size() - idle.size()), idle);
+
+    // Nothing ticked at all: the refusal says which conditions were left unticked.
+    TFilterFactory none;
+    none.SetIdleConditions({"超级媒体过滤", "冷门过滤"});
+    EXPECT_EQ(RunFilter(none, result, removed, pr).Message, "对不起，请先设置过滤条件！" + idle);
+
+    // Without idle conditions the outcome says nothing about them.
+    TFilterFactory plain;
+    plain.Add("分组场次过滤")->FilterStr = "K|进0球个数:YYYYYYYY:0~8";
+    EXPECT_EQ(RunFilter(plain, result, removed, pr).Message.find("未勾选"), std::string::npos);
+    EXPECT_EQ(IdleConditionsText(plain), "");
+}
+
 TEST(ExecuteFilterTest, ToleranceAssistantCounts) {
     std::vector<TDrawLine> draws{{"2003001", "00000000"}, {"2003002", ""}, {"2003003", "11111111"},
                                  {"2003004", "01230123"}};

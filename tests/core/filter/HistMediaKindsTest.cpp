@@ -95,6 +95,30 @@ TEST(HistKinds, SuperMediaActionsAndMarks) {
     EXPECT_EQ(CountFailed(*marked), 0);
 }
 
+// A media filter left with nothing to test (every tip line marked "n", or a pair window's tip list
+// without a pair) prepares and keeps every line, so switching all tips off does not stop the run.
+TEST(HistKinds, MediaKindsWithNothingToTestKeepEveryLine) {
+    const std::string tip = "1(01)*012(12)0";
+    const struct {
+        const char* Kind;
+        std::string Text;
+    } cases[] = {
+        {TSupMTFilter::kName, TSupMTFilter::MakeLine(false, "甲", tip, 0, 8, 0, 8, true) + "\r\n" +
+                                  TSupMTFilter::MakeLine(false, "乙", tip, 4, 6, 2, 8, false)},
+        {TSupMTFilter::kName, "E|0-0\r\n" + TSupMTFilter::MakeLine(false, "甲", tip, 8, 8, 8, 8, false)},
+        {TMtSameHitFlt::kName, "甲|00000000,乙|11111111"},
+        {TSupMCompFlt::kName, "甲|00000000,乙|11111111"},
+    };
+    for (const auto& c : cases) {
+        TFilterFactory fac;
+        TFilter* f = fac.Add(c.Kind);
+        ASSERT_NE(f, nullptr) << c.Kind;
+        f->FilterStr = c.Text;
+        ASSERT_TRUE(f->Prepare()) << c.Kind << ": " << c.Text;
+        EXPECT_EQ(CountFailed(*f), 0) << c.Kind << ": " << c.Text;
+    }
+}
+
 TEST(HistKinds, SameHitBothOrNeitherEverywhere) {
     const std::string a = "(01)1(23)0(012)3(13)2", b = "0(12)(23)(13)(02)3*1";
     const auto ma = Masks(a), mb = Masks(b);
@@ -229,6 +253,7 @@ TEST(HistKinds, BadConditionsFailThePreparation) {
         {"超级媒体过滤", "Y|甲|1(0x)2*0123(12)0|4-6|2-8|保留"},
         {"超级媒体过滤", "Y|甲|1(01)*012(12)0|a-6|2-8|保留"},
         {"超级媒体过滤", "Y|甲|1(01)*012(12)0"},
+        {"超级媒体过滤", "甲|1(01)*012(12)0|4-6|2-8|保留"},  // no mark: not a super media line
         {"媒体同对同错过滤", "list\r\nTD甲|00000000-乙|11111111:0~8"},
         {"超级媒体对比过滤", "list\r\n甲|00000000-乙|11111111:0~8"},
         {"号码遗传过滤", "QQ0:01230123:1~4"},
@@ -397,6 +422,38 @@ TEST(SupMediaEdit, BatchModifyRewritesOneFieldOfTheChosenLines) {
         EXPECT_EQ(lines[2], start[2]);  // not chosen
         EXPECT_EQ(changed, (lines[0] != start[0]) + (lines[1] != start[1]));
     }
+}
+
+// The range buttons on super media lines: one end of the hit range (or the second range) moves by
+// one within 0..8 and never past the other end; a range that is not two numbers stays.
+TEST(SupMediaEdit, RangeButtonsShiftTheChosenRange) {
+    const std::vector<std::string> start{"Y|甲|00000000|4-6|2-8|保留", "n|乙|11111111|0-8|8-8|删除",
+                                         "Y|丙|22222222|x-6|2-y|保留"};
+    const struct {
+        TRangeShift Shift;
+        bool Second;
+        int Changed;
+        const char* First;
+        const char* Middle;
+    } cases[] = {
+        {TRangeShift::LowUp, false, 2, "Y|甲|00000000|5-6|2-8|保留", "n|乙|11111111|1-8|8-8|删除"},
+        {TRangeShift::LowDown, false, 1, "Y|甲|00000000|3-6|2-8|保留", "n|乙|11111111|0-8|8-8|删除"},
+        {TRangeShift::HighUp, false, 1, "Y|甲|00000000|4-7|2-8|保留", "n|乙|11111111|0-8|8-8|删除"},
+        {TRangeShift::HighDown, false, 2, "Y|甲|00000000|4-5|2-8|保留", "n|乙|11111111|0-7|8-8|删除"},
+        {TRangeShift::LowUp, true, 1, "Y|甲|00000000|4-6|3-8|保留", "n|乙|11111111|0-8|8-8|删除"},
+        {TRangeShift::HighDown, true, 1, "Y|甲|00000000|4-6|2-7|保留", "n|乙|11111111|0-8|8-8|删除"},
+    };
+    for (const auto& c : cases) {
+        auto lines = start;
+        EXPECT_EQ(TSupMediaEdit::ShiftRange(lines, {0, 1, 2, 9}, c.Shift, c.Second), c.Changed);
+        EXPECT_EQ(lines[0], c.First);
+        EXPECT_EQ(lines[1], c.Middle);
+        EXPECT_EQ(lines[2], start[2]);
+    }
+    // Only the chosen lines move.
+    auto lines = start;
+    EXPECT_EQ(TSupMediaEdit::ShiftRange(lines, {1}, TRangeShift::HighDown, false), 1);
+    EXPECT_EQ(lines[0], start[0]);
 }
 
 TEST(SupMediaEdit, ShotRateRangesOfTheTips) {

@@ -5,6 +5,10 @@
 #include <functional>
 
 #include "ValidateTestUtil.h"
+#include "chip/AChipFunc.h"
+#include "filter/MediaBatch.h"
+#include "filter/MediaFilters.h"
+#include "shell/TextFile.h"
 #include "validate/BatchFilter.h"
 
 namespace qzd::test {
@@ -205,6 +209,78 @@ TEST_F(BatchFilterTest, FirstLevelCheckMarksEachSchemeAndListsRemovedLines) {
     EXPECT_NE(removedOnly.find("00000000"), std::string::npos);
     EXPECT_EQ(removedOnly.find("11111111"), std::string::npos);
     EXPECT_NE(BatchCheckHtml(c, list, true).find("11111111"), std::string::npos);
+}
+
+// Media file k rejects the lines with code 0 at position k (it keeps only full hits of a tip that
+// leaves 0 out there), so a line's count is again its number of zeros at positions 1-3.
+class MediaBatchCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int p = 1; p <= 3; ++p) {
+            std::string tip;
+            for (int i = 1; i <= 8; ++i) tip += i == p ? "(123)" : "(0123)";
+            const std::string file = dir_.File("m" + std::to_string(p) + ".jsm");
+            ASSERT_TRUE(WriteTextFile(file, TSupMTFilter::MakeLine(true, "m", tip, 8, 8, 0, 8, false), true));
+            files_.push_back(file);
+        }
+    }
+    TBatchCheck Check(bool on, int low, int high, const TArrBinChipF& lines, IProgress& progress) {
+        BuildMediaBatch(filters_, {files_, on, low, high});
+        EXPECT_TRUE(filters_.Prepare(QuestionFunc{}));
+        return CheckMediaBatch(filters_, lines.data(), lines.size(), progress);
+    }
+    ScratchDir dir_;
+    std::vector<std::string> files_;
+    TFilterFactory filters_;
+};
+
+TEST_F(MediaBatchCheckTest, EachFileMarksTheLineAndTheTotalToleranceJudges) {
+    TChipStream stream = StreamOf({"00000000", "11111111", "01111111"});
+    const TArrBinChipF lines = stream.GetAllChipBin();
+    const struct {
+        bool On;
+        int Low, High;
+        std::vector<uint8_t> Removed;
+    } cases[] = {
+        {false, 0, 0, {1, 0, 1}},  // off: any rejecting file removes the line
+        {true, 0, 1, {1, 0, 0}},
+        {true, 1, 3, {0, 1, 0}},   // a line no file rejects falls below the minimum
+    };
+    for (const auto& c : cases) {
+        CancelAtProgress pr;
+        const TBatchCheck check = Check(c.On, c.Low, c.High, lines, pr);
+        EXPECT_FALSE(check.Cancelled);
+        EXPECT_EQ(check.Entries, 3u);
+        EXPECT_EQ(check.Rejects[0], (std::vector<uint8_t>{1, 1, 1}));
+        EXPECT_EQ(check.Rejects[2], (std::vector<uint8_t>{1, 0, 0}));
+        EXPECT_EQ(check.Counts, (std::vector<int>{3, 0, 1}));
+        EXPECT_EQ(check.Removed, c.Removed) << c.On << " " << c.Low << "-" << c.High;
+        EXPECT_EQ(pr.Labels.front(), kMsgMediaBatchChecking);
+    }
+
+    CancelAtProgress pr;
+    const TBatchCheck check = Check(true, 0, 1, lines, pr);
+    const std::string removedOnly = MediaBatchCheckHtml(check, files_, false);
+    EXPECT_NE(removedOnly.find("VantorKetrova批量媒体过滤校验结果"), std::string::npos);
+    EXPECT_NE(removedOnly.find("<td width=\"50\">媒体3</td><td width=\"50\">判定</td><td width=\"50\">容错</td>"),
+              std::string::npos);
+    EXPECT_NE(removedOnly.find("媒体2：" + files_[1]), std::string::npos);
+    EXPECT_NE(removedOnly.find("00000000"), std::string::npos);
+    EXPECT_EQ(removedOnly.find("01111111"), std::string::npos);
+    EXPECT_NE(MediaBatchCheckHtml(check, files_, true).find("01111111"), std::string::npos);
+}
+
+TEST_F(MediaBatchCheckTest, CancelKeepsTheLinesWalkedSoFar) {
+    TChipStream stream = StreamOf({"(0123)(0123)(0123)(0123)(0123)000"});
+    ASSERT_TRUE(stream.UnCombineResult());
+    const TArrBinChipF lines = stream.GetAllChipBin();
+    ASSERT_EQ(lines.size(), 1024u);
+    CancelAtProgress pr(500);
+    const TBatchCheck check = Check(false, 0, 0, lines, pr);
+    EXPECT_TRUE(check.Cancelled);
+    EXPECT_EQ(check.Lines.size(), 500u);
+    EXPECT_EQ(check.Removed.size(), 500u);
+    EXPECT_NE(MediaBatchCheckHtml(check, files_, true).find(TAChipFunc::ChipBin2Str(lines[499])), std::string::npos);
 }
 
 TEST_F(BatchFilterTest, SecondLevelCheckFooterAddsUpPerList) {
