@@ -15,6 +15,16 @@
 
 namespace qzd {
 
+// The question asked when the current issue has no odds of a kind, before the user may edit them.
+inline constexpr const char* kMsgEuroOddsEmpty = "本期胜负赔率数据为空，要立即进行赔率数据编辑吗？";
+inline const char* OddsEmptyQuestion(TOddsKind kind) {
+    switch (kind) {
+        case TOddsKind::Euro: return kMsgEuroOddsEmpty;
+        case TOddsKind::Score: return kMsgScoreOddsEmpty;
+        default: return kMsgGoalOddsEmpty;
+    }
+}
+
 // Whether working kind k sorts by score odds (3..6) rather than goal-count odds (7..10).
 inline bool IsScoreOddsSort(int k) { return k >= 3 && k <= 6; }
 
@@ -39,5 +49,7 @@ TOddsVal PatternOddsKey(int k, const TBet310& euro, const TBetJqs& jqs, std::str
 // text for kinds 3..6 and the goal-count text for 7..10. False (nothing moved) when the kind is no
 // odds kind or the text holds no odds of that kind.
 bool SortByBet(std::vector<std::string>& patterns, int k, const std::string& oddsText);
+// The odds kind the de-duplication's pattern sort of working kind k (3..10) reads.
+inline TOddsKind PatternOddsKind(int k) { return IsScoreOddsSort(k) ? TOddsKind::Euro : TOddsKind::Jqs; }
 
 }  // namespace qzd

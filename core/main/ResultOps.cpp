@@ -298,6 +298,7 @@ TArrBinChipF DedupPatterns(const TArrBinChipF& lines, const TPosMask& fixed, boo
 bool DedupByPositions(const TArrBinChipF& lines, const TPosMask& fixed, const TArrBinChipF& patterns, int64_t keep,
                       bool allCombinations, TArrBinChipF& out, IProgress& progress) {
     out.clear();
+    progress.SetLabel(kMsgDedupExtracting);
     // Membership of a single line by its id: the game has only 65,536 lines.
     std::bitset<kLineCount> present;
     TArrBinChipF projections;
@@ -306,7 +307,11 @@ bool DedupByPositions(const TArrBinChipF& lines, const TPosMask& fixed, const TA
         if (IsSingleLine(l)) present.set(static_cast<size_t>(LineIdOfMasks(l)));
         projections.push_back(FixedPart(l, fixed));
     }
-    SortUnique(projections);
+    progress.SetLabel(kMsgDedupSorting);
+    std::sort(projections.begin(), projections.end(), TextLess);
+    progress.SetLabel(kMsgDedupRegrouping);
+    projections.erase(std::unique(projections.begin(), projections.end()), projections.end());
+    progress.SetLabel(kMsgDedupProcessing);
     progress.SetMax(static_cast<int64_t>(projections.size()));
     for (size_t k = 0; k < projections.size(); ++k) {
         if (k % 50 == 0) {

@@ -41,6 +41,10 @@ inline constexpr const char* kMsgDedupPositions = "对不起，定位场次数�
 inline constexpr const char* kMsgDedupNoPatterns = "未选场次组合结果为空，请先生成！";
 inline constexpr const char* kMsgDedupKeep = "对不起，定位重复结果保留注数不能小于1注！";
 inline constexpr const char* kMsgDedupRestoreFailed = "备份文件错误，投注结果恢复失败！";
+inline constexpr const char* kMsgDedupExtracting = "正在提取投注结果，请稍等 ...";
+inline constexpr const char* kMsgDedupSorting = "正在对投注结果进行排序，请稍等 ...";
+inline constexpr const char* kMsgDedupRegrouping = "正在重组投注结果，请稍等 ...";
+inline constexpr const char* kMsgDedupProcessing = "正在处理重复结果，请稍等 ...";
 inline constexpr const char* kMsgMergeTooFew = "当前投注结果小于2注，无法进行合并处理！";
 inline constexpr const char* kMsgMerging = "正在进行合并投注，请稍等 ...";
 inline constexpr const char* kMsgMergeEmpty = "对不起，合并后的投注结果为空！";
@@ -124,8 +128,9 @@ std::string CheckDedupPositions(const TPosMask& mask);
 TArrBinChipF DedupPatterns(const TArrBinChipF& lines, const TPosMask& fixed, bool allCombinations);
 // For each distinct fixed-position projection of the lines (in text order), the patterns in the
 // given order completed with the projection's codes; a completed line is kept when
-// allCombinations or when it is one of the lines; at most keep per projection. False when
-// cancelled (out is then incomplete and must not be used).
+// allCombinations or when it is one of the lines; at most keep per projection. The progress is
+// told the four phases (extracting, sorting, regrouping, processing) and polled every 50
+// projections. False when cancelled (out is then incomplete and must not be used).
 bool DedupByPositions(const TArrBinChipF& lines, const TPosMask& fixed, const TArrBinChipF& patterns, int64_t keep,
                       bool allCombinations, TArrBinChipF& out, IProgress& progress = NullProgress());
 // "执行完毕，原注数为：%d 注，处理后为：%d 注。"

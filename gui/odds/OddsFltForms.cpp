@@ -6,12 +6,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QInputDialog>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 #include "data/DataImport.h"
+#include "data/LotteryDataForm.h"
 #include "data/LotIssue.h"
 #include "data/OddsSort.h"
 #include "filter/FilterBase.h"
@@ -70,24 +70,25 @@ bool TakeOdds(TfraBetGrid* grid, const std::string& text, const std::string& whe
     return grid->SetBetStr(Q(text));
 }
 
-// 导入数据: the odds stored for an issue the user picks (the current issue first).
+// The odds text the data window's picker of the grid's kind answers ("" when closed without 确 定).
+QString PickOdds(TOddsKind kind, QWidget* owner) {
+    switch (kind) {
+        case TOddsKind::Euro: return TfrmLotteryData::SelectBet310(owner);
+        case TOddsKind::Score: return TfrmLotteryData::SelectScoreBet(owner);
+        default: return TfrmLotteryData::SelectJqsBet(owner);
+    }
+}
+
+// 导入数据: the odds of an issue the user picks in the data window (the current issue first).
 void ImportFromDatabase(TfraBetGrid* grid, QWidget* owner) {
-    QStringList issues = Q(TLotIssueOne::GetLotIssues(true)).split("\r\n", Qt::SkipEmptyParts);
-    if (issues.isEmpty()) {
-        ShowWarn(QStringLiteral("对不起，数据库中没有期号数据！"), owner);
-        return;
-    }
-    const int current = issues.indexOf(Q(CurIssue));
-    bool ok = false;
-    const QString issue = QInputDialog::getItem(owner, QStringLiteral("导入数据"), QStringLiteral("期号："), issues,
-                                                current < 0 ? 0 : current, false, &ok);
-    if (!ok || issue.isEmpty()) return;
-    const std::string text = StoredOdds(grid->Kind(), S(issue));
+    const QString picked = PickOdds(grid->Kind(), owner);
+    if (picked.isEmpty()) return;
+    const std::string text = S(picked);
     if (!TEuroBet::HoldsOdds(grid->Kind(), text)) {
-        ShowWarn(QStringLiteral("对不起，第 %1 期没有该赔率数据！").arg(issue), owner);
+        ShowWarn(QStringLiteral("对不起，所选期号没有该赔率数据！"), owner);
         return;
     }
-    TakeOdds(grid, text, S(issue), owner);
+    TakeOdds(grid, text, "", owner);
 }
 
 QString UserDir() {
@@ -477,6 +478,25 @@ bool TfrmOddsEdit::Save() {
     return ok;
 }
 
+bool AskEditOdds(TOddsKind kind, QWidget* parent) {
+    if (ShowQuestion(QString::fromUtf8(OddsEmptyQuestion(kind)), QMessageBox::Yes | QMessageBox::No, parent) !=
+        QMessageBox::Yes)
+        return false;
+    TfrmOddsEdit w(kind, CurIssue, parent);
+    w.exec();
+    return true;
+}
+
+std::string CurrentOddsOrEdit(TOddsKind kind, QWidget* parent) {
+    auto held = [kind] {
+        const std::string text = StoredOdds(kind, CurIssue);
+        return TEuroBet::HoldsOdds(kind, text) ? text : std::string();
+    };
+    std::string text = held();
+    if (text.empty() && AskEditOdds(kind, parent)) text = held();
+    return text;
+}
+
 bool PrepareOddsSort(int menuKind, QWidget* parent) {
     const int k = menuKind % 20;
     if (k < 3 || k > 10) return true;
@@ -484,11 +504,7 @@ bool PrepareOddsSort(int menuKind, QWidget* parent) {
     auto& hooks = TChipStream::SortHooks();
     if (!hooks.OddsText) InstallOddsSortHooks();
     if (!hooks.OddsText(score).empty()) return true;
-    const QString q = score ? QStringLiteral("本期波胆赔率数据为空，要立即进行赔率数据编辑吗？")
-                            : QStringLiteral("本期进球数赔率数据为空，要立即进行赔率数据编辑吗？");
-    if (ShowQuestion(q, QMessageBox::Yes | QMessageBox::No, parent) != QMessageBox::Yes) return false;
-    TfrmOddsEdit w(score ? TOddsKind::Score : TOddsKind::Jqs, CurIssue, parent);
-    w.exec();
+    if (!AskEditOdds(score ? TOddsKind::Score : TOddsKind::Jqs, parent)) return false;
     return !hooks.OddsText(score).empty();
 }
 

@@ -104,6 +104,13 @@ private:
     std::string issue_;
 };
 
+// Asks the kind's "…赔率数据为空，要立即进行赔率数据编辑吗？" and on Yes opens the odds editor of the
+// current issue. Whether the editor was opened.
+bool AskEditOdds(TOddsKind kind, QWidget* parent);
+// The current issue's odds of a kind; when it has none, after asking to edit them. "" when the
+// user declines or leaves them empty.
+std::string CurrentOddsOrEdit(TOddsKind kind, QWidget* parent);
+
 // Before a sort by odds (menu kinds 23..30): true when the current issue has the odds, after
 // asking to edit them when it has none; false when the user declines or leaves them empty.
 bool PrepareOddsSort(int menuKind, QWidget* parent);

@@ -6,12 +6,15 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
+#include "data/OddsSort.h"
+#include "filter/ProgressForm.h"
 #include "main/FeatureHooks.h"
 #include "main/MainWindow.h"
 #include "model/ChipStream.h"
 #include "model/ChipText.h"
 #include "model/LotteryGlobals.h"
 #include "model/UnDoList.h"
+#include "odds/OddsFltForms.h"
 #include "result/ResultForms.h"
 #include "shell/Help.h"
 #include "shell/IniFile.h"
@@ -62,8 +65,11 @@ TfrmDelPosRepeat::TfrmDelPosRepeat(TfrmMain* main, QWidget* parent) : TfrmBase(p
         QMenu* sort = menu.addMenu(QStringLiteral("排序"));
         QAction* up = sort->addAction(QStringLiteral("按数字由小到大排序"));
         QAction* down = sort->addAction(QStringLiteral("按数字由大到小排序"));
+        sort->addSeparator();
+        AddOddsSortEntries(sort);
         QAction* chosen = menu.exec(lvwPatterns->viewport()->mapToGlobal(pos));
         if (chosen == up || chosen == down) SortPatterns(chosen == down);
+        else if (chosen && chosen->data().isValid()) SortPatternsByOdds(chosen->data().toInt());
     });
     lay->addWidget(lvwPatterns, 1);
     auto* moves = new QHBoxLayout;
@@ -184,6 +190,56 @@ bool TfrmDelPosRepeat::SortPatterns(bool descending) {
     return true;
 }
 
+void TfrmDelPosRepeat::AddOddsSortEntries(QMenu* menu) {
+    // Working kinds 3..6 rank by the win/draw/loss odds, 7..10 by the goal-count odds; odd kinds
+    // ascend, even kinds descend.
+    for (int kind = 3; kind <= 10; ++kind) {
+        if (kind == 7) menu->addSeparator();
+        const QString odds = kind <= 6 ? QStringLiteral("胜平负") : QStringLiteral("进球数");
+        const QString measure = kind == 3 || kind == 4 || kind == 7 || kind == 8 ? QStringLiteral("和") : QStringLiteral("积");
+        const QString order = kind % 2 ? QStringLiteral("(由小到大)") : QStringLiteral("(由大到小)");
+        menu->addAction(QStringLiteral("按%1赔率%2%3").arg(odds, measure, order))->setData(kind);
+    }
+}
+
+bool TfrmDelPosRepeat::SortPatternsByOdds(int kind) {
+    if (patterns_.empty()) {
+        ShowWarn(QString::fromUtf8(kMsgDedupNoPatterns), this);
+        return false;
+    }
+    const std::string odds = CurrentOddsOrEdit(PatternOddsKind(kind), this);
+    if (odds.empty()) return false;
+    std::vector<std::string> texts;
+    texts.reserve(patterns_.size());
+    for (const auto& p : patterns_) texts.push_back(ChipText::Bracket(p));
+    if (!SortByBet(texts, kind, odds)) return false;
+    for (size_t i = 0; i < texts.size(); ++i) patterns_[i] = ChipText::Read(texts[i]);
+    ShowPatterns();
+    return true;
+}
+
+bool RunResultWork(const std::function<void(IProgress&)>& work, QWidget* owner) {
+    if (TfrmProgress::Running()) return false;
+    TfrmProgress* p = TfrmProgress::frmProgress();
+    const bool ok = p->Work(
+        nullptr, nullptr,
+        [p] {
+            p->SetWorkMode(false);
+            p->SetPosition(0);
+        },
+        [&work, p] {
+            // Positions reach the window a few times a second, not at every checkpoint.
+            TThrottledProgress throttled(p->Progress());
+            work(throttled);
+            throttled.Flush();
+            return true;
+        });
+    const std::string failure = TfrmProgress::RunMsg();
+    TfrmProgress::frmProgressFree();
+    if (!ok) ShowWarn(Q(failure.empty() ? RunFailureText({}) : failure), owner);
+    return ok;
+}
+
 bool TfrmDelPosRepeat::Execute() {
     if (patterns_.empty()) {
         ShowWarn(QString::fromUtf8(kMsgDedupNoPatterns), this);
@@ -199,9 +255,19 @@ bool TfrmDelPosRepeat::Execute() {
         ShowWarn(Q(kMsgResultEmpty), this);
         return false;
     }
-    const TArrBinChipF lines = Uncombined(ResultChips->GetAllChipBin());
+    const TArrBinChipF recs = ResultChips->GetAllChipBin();
+    const TPosMask fixed = fixed_;
+    const TArrBinChipF patterns = patterns_;
+    const bool allComb = allComb_;
     TArrBinChipF kept;
-    if (!DedupByPositions(lines, fixed_, patterns_, keep, allComb_, kept)) return false;
+    bool done = false;
+    const bool ran = RunResultWork(
+        [&](IProgress& progress) {
+            done = DedupByPositions(Uncombined(recs), fixed, patterns, keep, allComb, kept, progress);
+        },
+        this);
+    // Cancelled (or failed): the set stays as it was and nothing is recorded.
+    if (!ran || !done) return false;
     const int64_t before = ResultChips->LineTotal;
     CommitMainResult(main_, kept);
     btnRestore->setEnabled(true);

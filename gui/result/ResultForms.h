@@ -4,6 +4,7 @@
 // every change is recorded in the undo journal first.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +16,7 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "main/ResultOps.h"
@@ -22,6 +24,7 @@
 #include "shell/FormBase.h"
 
 class QChartView;
+class QMenu;
 
 namespace qzd::gui {
 
@@ -32,6 +35,9 @@ class TfraLotFsChip;
 void CommitMainResult(TfrmMain* main, const TArrBinChipF& recs);
 // The main list's selection as serial numbers First..Last (0/0 when nothing is selected).
 TResultScope SelectedSerials(TfrmMain* main);
+// Runs work on the general worker behind the progress window (bar and 取消); a failure is shown
+// to the owner. Whether the work ran to its end (a cancel is the work's own answer).
+bool RunResultWork(const std::function<void(IProgress&)>& work, QWidget* owner);
 // A list that copies its selected rows with Ctrl+C and (when sortable) sorts by a clicked column.
 void MakeCopyableSortable(QTreeWidget* list, bool sortable = true);
 
@@ -108,6 +114,9 @@ public:
     void MoveSelected(int how);  // 0 first, 1 up, 2 down, 3 last, 4 reverse
     // The popup's text sorts; an empty list is refused.
     bool SortPatterns(bool descending);
+    // The popup's odds sorts of the free positions (working kinds 3..10: win/draw/loss or
+    // goal-count odds, sum or product); missing odds of the current issue ask to edit them.
+    bool SortPatternsByOdds(int kind);
     std::array<QCheckBox*, 4> chkMatch{};
     QRadioButton *rdbAllComb, *rdbCurComb;
     QTreeWidget* lvwPatterns = nullptr;
@@ -115,6 +124,7 @@ public:
     QPushButton *btnGenerate, *btnExecute, *btnRestore;
 
 private:
+    void AddOddsSortEntries(QMenu* menu);
     TPosMask Fixed() const;
     void ShowPatterns();
     TfrmMain* main_;
@@ -162,6 +172,24 @@ private:
     TMergeOrder order_ = TMergeOrder::TextAsc;
 };
 
+// The query line of the win query, one box per position: each takes one of 0..3, '#' (no code)
+// or '*' (every code); a typed character replaces the box's one and moves on to the next box.
+class TfraQueryChip : public QFrame {
+    Q_OBJECT
+public:
+    explicit TfraQueryChip(QWidget* parent = nullptr);
+    // The boxes up to the last filled one; an empty box before it reads '#'.
+    QString GetChip() const;
+    void SetChip(const QString& text);
+    std::array<QLineEdit*, kPosCount> edtPos{};
+signals:
+    // A box was changed by the user.
+    void chipEdited();
+
+private:
+    void BoxEdited(int pos);
+};
+
 // 中奖查询
 class TfrmShotQuery : public TfrmFileBase {
     Q_OBJECT
@@ -175,14 +203,20 @@ public:
     QComboBox* cbxIssue = nullptr;
     QLabel* lblHisBonus = nullptr;
     QLineEdit* edtAChip = nullptr;
+    TfraQueryChip* fraChip = nullptr;
     QComboBox *cbxFW1, *cbxFW2;
     QPushButton* btnQuery = nullptr;
+    // "保存" with the menu "导出查询结果" / "导出投注结果".
+    QPushButton* btnSave = nullptr;
+    QAction* actSaveResult = nullptr;
+    QAction* actSaveChip = nullptr;
     QTreeWidget* lvwQuery = nullptr;
     QLabel* stpInfo = nullptr;
     const TWinQueryResult& Result() const { return result_; }
 
 private:
     TArrWinMod mods_;
+    bool syncing_ = false;  // the frame is writing the query line back
     std::array<TMoney, 3> prizes_{};
     TWinQueryResult result_;
 };

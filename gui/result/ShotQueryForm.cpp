@@ -2,6 +2,8 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
+#include <QRegularExpressionValidator>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -31,6 +33,54 @@ QString CleanQueryText(const QString& text) {
 }
 }  // namespace
 
+TfraQueryChip::TfraQueryChip(QWidget* parent) : QFrame(parent) {
+    setObjectName("fraChip");
+    setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(this);
+    g->setContentsMargins(6, 4, 6, 4);
+    g->setHorizontalSpacing(6);
+    g->setVerticalSpacing(2);
+    for (int p = 0; p < kPosCount; ++p) {
+        auto* label = new QLabel(QStringLiteral("%1[%2]").arg(p + 1, 2, 10, QChar('0')).arg(p % 2 ? "客" : "主"));
+        g->addWidget(label, 0, p, Qt::AlignHCenter);
+        auto* e = new QLineEdit;
+        e->setObjectName(QString("edtPos%1").arg(p + 1));
+        e->setAlignment(Qt::AlignCenter);
+        e->setFixedWidth(44);
+        // Two characters while typing: the one typed replaces the one the box held.
+        e->setMaxLength(2);
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression("[0-3#*]{0,2}"), e));
+        g->addWidget(e, 1, p, Qt::AlignHCenter);
+        edtPos[p] = e;
+        connect(e, &QLineEdit::textEdited, this, [this, p] { BoxEdited(p); });
+    }
+}
+
+void TfraQueryChip::BoxEdited(int pos) {
+    QLineEdit* e = edtPos[pos];
+    QString t = e->text();
+    if (t.size() > 1) t = t.mid(std::max(0, e->cursorPosition() - 1), 1);
+    e->setText(t);
+    if (!t.isEmpty() && pos + 1 < kPosCount) {
+        edtPos[pos + 1]->setFocus();
+        edtPos[pos + 1]->selectAll();
+    }
+    emit chipEdited();
+}
+
+QString TfraQueryChip::GetChip() const {
+    int last = -1;
+    for (int p = 0; p < kPosCount; ++p)
+        if (!edtPos[p]->text().isEmpty()) last = p;
+    QString out;
+    for (int p = 0; p <= last; ++p) out += edtPos[p]->text().isEmpty() ? QString("#") : edtPos[p]->text();
+    return out;
+}
+
+void TfraQueryChip::SetChip(const QString& text) {
+    for (int p = 0; p < kPosCount; ++p) edtPos[p]->setText(p < text.size() ? text.mid(p, 1) : QString());
+}
+
 TfrmShotQuery::TfrmShotQuery(QWidget* parent) : TfrmFileBase(parent) {
     setObjectName("frmShotQuery");
     setWindowTitle(QStringLiteral("中奖查询"));
@@ -50,6 +100,8 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent) : TfrmFileBase(parent) {
     edtAChip->setObjectName("edtAChip");
     edtAChip->setMaxLength(kPosCount);
     top->addWidget(edtAChip, 1, 1);
+    fraChip = new TfraQueryChip;
+    top->addWidget(fraChip, 2, 0, 1, 3, Qt::AlignLeft);
     auto* range = new QHBoxLayout;
     range->addWidget(new QLabel(QStringLiteral("查询范围：")));
     cbxFW1 = new QComboBox;
@@ -65,14 +117,17 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent) : TfrmFileBase(parent) {
     auto* buttons = new QHBoxLayout;
     btnQuery = new QPushButton(QStringLiteral("中奖查询"));
     btnQuery->setObjectName("btnQuery");
-    auto* btnSaveResult = new QPushButton(QStringLiteral("导出查询结果"));
-    btnSaveResult->setObjectName("btnSaveResult");
-    auto* btnSaveChip = new QPushButton(QStringLiteral("导出投注结果"));
-    btnSaveChip->setObjectName("btnSaveChip");
+    btnSave = new QPushButton(QStringLiteral("保存"));
+    btnSave->setObjectName("btnSave");
+    auto* saveMenu = new QMenu(btnSave);
+    actSaveResult = saveMenu->addAction(QStringLiteral("导出查询结果"));
+    actSaveResult->setObjectName("actSaveResult");
+    actSaveChip = saveMenu->addAction(QStringLiteral("导出投注结果"));
+    actSaveChip->setObjectName("actSaveChip");
+    btnSave->setMenu(saveMenu);
     auto* btnClose = new QPushButton(QStringLiteral("关 闭"));
     buttons->addWidget(btnQuery);
-    buttons->addWidget(btnSaveResult);
-    buttons->addWidget(btnSaveChip);
+    buttons->addWidget(btnSave);
     buttons->addStretch(1);
     buttons->addWidget(btnClose);
     buttons->addWidget(MakeHelpButton());
@@ -106,10 +161,19 @@ TfrmShotQuery::TfrmShotQuery(QWidget* parent) : TfrmFileBase(parent) {
         const QString clean = CleanQueryText(t);
         if (clean != t) edtAChip->setText(clean);
     });
+    // The line box and the frame show the same query line, whichever of them was changed.
+    connect(edtAChip, &QLineEdit::textChanged, this, [this](const QString& t) {
+        if (!syncing_) fraChip->SetChip(t);
+    });
+    connect(fraChip, &TfraQueryChip::chipEdited, this, [this] {
+        syncing_ = true;
+        edtAChip->setText(fraChip->GetChip());
+        syncing_ = false;
+    });
     connect(cbxIssue, &QComboBox::currentTextChanged, this, [this] { IssueChanged(); });
     connect(btnQuery, &QPushButton::clicked, this, [this] { DoQuery(); });
-    connect(btnSaveResult, &QPushButton::clicked, this, [this] { SaveQueryResult(); });
-    connect(btnSaveChip, &QPushButton::clicked, this, [this] { SaveQueryChip(); });
+    connect(actSaveResult, &QAction::triggered, this, [this] { SaveQueryResult(); });
+    connect(actSaveChip, &QAction::triggered, this, [this] { SaveQueryChip(); });
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
 
     const QStringList issues =
@@ -160,7 +224,17 @@ bool TfrmShotQuery::DoQuery() {
     }
     lvwQuery->clear();
     SetWinLevelStr(mods_, cbxFW2->currentIndex(), cbxFW1->currentIndex(), prizes_);
-    result_ = qzd::DoQuery(ResultChips->Records(), static_cast<size_t>(ResultChips->RecordCount), query, mods_);
+    const TBinChipF* recs = ResultChips->Records();
+    const size_t count = static_cast<size_t>(ResultChips->RecordCount);
+    TWinQueryResult found;
+    if (!RunResultWork([&](IProgress& progress) { found = qzd::DoQuery(recs, count, query, mods_, progress); }, this))
+        return false;
+    result_ = std::move(found);
+    if (result_.Cancelled) {
+        result_ = {};
+        stpInfo->clear();
+        return false;
+    }
     if (result_.Overflow) {
         const QString why = Q(result_.Text);
         result_ = {};

@@ -1,9 +1,12 @@
 #pragma once
 // Shared set-up of the desktop tests: a fresh application folder per program and a message hook
 // that records every message and answers questions.
+#include <QApplication>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 
 #include "filter/ProgressForm.h"
 #include "shell/AppPaths.h"
@@ -32,3 +35,11 @@ struct TGuiTestEnv {
     QString Path(const QString& name) const { return dir.path() + "/" + name; }
     QString Last() const { return messages.isEmpty() ? QString() : messages.last(); }
 };
+
+// Runs act on the modal window of type W as soon as it is shown.
+template <class W>
+void WhenModal(std::function<void(W&)> act) {
+    QTimer::singleShot(0, [act] {
+        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) act(*w);
+    });
+}

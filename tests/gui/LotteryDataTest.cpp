@@ -40,14 +40,6 @@ void Shot(QWidget& w, const QString& name) {
     w.hide();
 }
 
-// Runs act on the modal window of type W as soon as it is shown.
-template <class W>
-void WhenModal(std::function<void(W&)> act) {
-    QTimer::singleShot(0, [act] {
-        if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) act(*w);
-    });
-}
-
 QString Cell(QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); }
 }  // namespace
 

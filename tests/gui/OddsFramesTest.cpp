@@ -11,6 +11,7 @@
 #include "GuiTestHelp.h"
 #include "data/Database.h"
 #include "data/EuroBet.h"
+#include "data/LotteryDataForm.h"
 #include "filter/OddsFilter.h"
 #include "model/LotteryGlobals.h"
 #include "odds/OddsFltForms.h"
@@ -261,6 +262,34 @@ private slots:
         QCOMPARE(env->Last(), QStringLiteral("对不起，请输入完整的胜负赔率数据！"));
         w.fraBet->SetEuroBet(kEuro);
         Shot(w, "frmFltEuroBet");
+    }
+
+    // 导入数据 opens the data window's odds page as a picker on the window's kind; the odds of the
+    // issue chosen there fill the grid, and closing it without 确 定 changes nothing.
+    void importDataPicksTheIssueInTheDataWindow() {
+        for (const char* issue : {"2018029", "2018030"})
+            QVERIFY(qzd::dmLottery.ExecuteUpdate("INSERT INTO FL_Issue(LotIssue) VALUES(?)", {std::string(issue)}));
+        const QString older = QString(kJqs).replace("1.92", "8.88");
+        QVERIFY(qzd::TEuroBet::UpdateJqsBetByIssue("2018029", older.toStdString()));
+        TfrmFltJqsBet w;
+        const QString before = w.fraBet->GetBetStr();
+        int page = -1, tab = -1;
+        WhenModal<TfrmLotteryData>([&](TfrmLotteryData& d) {
+            page = d.pgcData->currentIndex();
+            tab = d.pgcOdds->currentIndex();
+            d.btnClose->click();
+        });
+        w.Buttons.btnImportData->click();
+        QCOMPARE(page, int(kPageOdds));
+        QCOMPARE(tab, 2);  // the goal-count editor
+        QCOMPARE(w.fraBet->GetBetStr(), before);
+
+        WhenModal<TfrmLotteryData>([](TfrmLotteryData& d) {
+            d.cbxOddsIssue->setCurrentText("2018029");
+            d.btnOK->click();
+        });
+        w.Buttons.btnImportData->click();
+        QCOMPARE(w.fraBet->GetBetStr(), older);
     }
 
     void sortAsksForMissingOdds() {

@@ -2,11 +2,13 @@
 // changes go through the undo journal, and the menu entries are live.
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QtTest>
 #include <memory>
 
 #include "GuiTestHelp.h"
 #include "chip/ChipFrames.h"
+#include "data/EuroBet.h"
 #include "data/LotIssue.h"
 #include "data/SampleData.h"
 #include "shell/AppPaths.h"
@@ -16,6 +18,7 @@
 #include "model/ChipText.h"
 #include "model/LotteryGlobals.h"
 #include "model/UnDoList.h"
+#include "odds/OddsFltForms.h"
 #include "result/ResultForms.h"
 #include "shell/FormBase.h"
 #include "shell/IniFile.h"
@@ -177,6 +180,82 @@ private slots:
         Shot(dlg, "frmDelPosRepeat");
     }
 
+    // The popup's odds sorts read the current issue's odds; without them the user is asked, No
+    // leaves the list as it is and Yes opens the odds editor, whose saved odds are used at once.
+    void delPosRepeatSortsByOdds() {
+        CurIssue = "2099001";
+        SetLines({"01000000", "01101010", "01011001"});
+        TfrmDelPosRepeat dlg(main.get());
+        QVERIFY(!dlg.SortPatternsByOdds(3));
+        QCOMPARE(env->Last(), QStringLiteral("未选场次组合结果为空，请先生成！"));
+        for (auto* c : dlg.chkMatch) c->setChecked(false);
+        dlg.chkMatch[0]->setChecked(true);
+        dlg.rdbCurComb->setChecked(true);
+        QVERIFY(dlg.Generate());
+        auto order = [&] {
+            QStringList out;
+            for (int i = 0; i < dlg.lvwPatterns->topLevelItemCount(); ++i) out << dlg.lvwPatterns->topLevelItem(i)->text(1);
+            return out;
+        };
+        const QStringList generated = order();
+
+        env->answer = QMessageBox::No;
+        QVERIFY(!dlg.SortPatternsByOdds(3));
+        QCOMPARE(env->Last(), QStringLiteral("本期胜负赔率数据为空，要立即进行赔率数据编辑吗？"));
+        QVERIFY(!dlg.SortPatternsByOdds(9));
+        QCOMPARE(env->Last(), QStringLiteral("本期进球数赔率数据为空，要立即进行赔率数据编辑吗？"));
+        QCOMPARE(order(), generated);
+
+        // Match 1 is fixed and counts with its draw odds (3.00); the sums of the three patterns
+        // are 14, 11.7 and 21.
+        env->answer = QMessageBox::Yes;
+        const QString euro = "1.50#3.00#6.00#2.50#2.00#4.00#5.00#3.50#1.60#1.20#5.50#9.00#";
+        bool edited = false;
+        WhenModal<TfrmOddsEdit>([&](TfrmOddsEdit& e) {
+            edited = e.fraBet->Kind() == TOddsKind::Euro && e.fraBet->SetBetStr(euro);
+            e.btnSave->click();
+        });
+        QVERIFY(dlg.SortPatternsByOdds(3));
+        QVERIFY(edited);
+        QCOMPARE(order(), (QStringList{"##101010", "##000000", "##011001"}));
+        QVERIFY(dlg.SortPatternsByOdds(6));  // products 115.5, 45 and 540, descending
+        QCOMPARE(order(), (QStringList{"##011001", "##000000", "##101010"}));
+
+        // Goal-count odds over the free positions only (sums 9, 14 and 6), descending.
+        QVERIFY(TEuroBet::UpdateJqsBetByIssue(CurIssue, "9,9,9,9;9,9,9,9;1,2,3,4;1,7,3,4;1,2,3,4;1,2,3,4;1,2,3,4;1,2,3,4"));
+        env->messages.clear();
+        QVERIFY(dlg.SortPatternsByOdds(8));
+        QVERIFY(env->messages.isEmpty());
+        QCOMPARE(order(), (QStringList{"##011001", "##101010", "##000000"}));
+        CurIssue.clear();
+    }
+
+    // 执行 runs behind the progress window; 取消 there leaves the set and the undo journal alone.
+    void delPosRepeatCancelWritesNothing() {
+        TArrBinChipF all(kLineCount);
+        for (int id = 0; id < kLineCount; ++id) all[static_cast<size_t>(id)] = MasksOfId(id);
+        ResultChips->SetAllChipBin(all.data(), all.size(), kLineCount);
+        TfrmDelPosRepeat dlg(main.get());
+        for (int m = 0; m < 4; ++m) dlg.chkMatch[m]->setChecked(m < 3);
+        dlg.rdbCurComb->setChecked(true);
+        dlg.edtReCount->setText("1");
+        QVERIFY(dlg.Generate());
+        env->messages.clear();
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (TfrmProgress::Running()) TfrmProgress::frmProgress()->btnCancel->click();
+        });
+        timer.start(0);
+        QVERIFY(!dlg.Execute());
+        timer.stop();
+        QVERIFY(env->messages.isEmpty());
+        QVERIFY(ResultChips->RecordCount == kLineCount);
+        QVERIFY(!dlg.btnRestore->isEnabled());
+        // Without the cancel the run completes: one line per pattern of the three fixed matches.
+        QVERIFY(dlg.Execute());
+        QCOMPARE(env->Last(), QStringLiteral("执行完毕，原注数为：65536 注，处理后为：4096 注。"));
+    }
+
     void fltCallbackRecallsTickedLines() {
         SetLines({"00000000"});
         TArrBinChipF removed{ChipText::Read("11111111"), ChipText::Read("12222222"), ChipText::Read("22222222")};
@@ -264,6 +343,53 @@ private slots:
         QCOMPARE(dlg.Result().Found.size(), size_t(1));
         QCOMPARE(dlg.Result().Total, int64_t(info.Bonus1));
         QCOMPARE(dlg.lvwQuery->topLevelItem(0)->text(3), QStringLiteral("一等奖"));
+    }
+
+    // The frame shows the query line one box per position; typing into a box replaces its code
+    // and writes the frame back into the line.
+    void shotQueryFrameFollowsTheLine() {
+        TfrmShotQuery dlg(main.get());
+        dlg.edtAChip->setText("0123");
+        QStringList boxes;
+        for (auto* e : dlg.fraChip->edtPos) boxes << e->text();
+        QCOMPARE(boxes, (QStringList{"0", "1", "2", "3", "", "", "", ""}));
+        QTest::keyClick(dlg.fraChip->edtPos[1], Qt::Key_3);
+        QCOMPARE(dlg.fraChip->edtPos[1]->text(), QStringLiteral("3"));
+        QCOMPARE(dlg.edtAChip->text(), QStringLiteral("0323"));
+        QTest::keyClick(dlg.fraChip->edtPos[5], Qt::Key_Asterisk);
+        QCOMPARE(dlg.edtAChip->text(), QStringLiteral("0323#*"));  // an empty box before is '#'
+        QTest::keyClick(dlg.fraChip->edtPos[6], Qt::Key_5);  // not a code: refused
+        QCOMPARE(dlg.edtAChip->text(), QStringLiteral("0323#*"));
+        dlg.edtAChip->setText("01230123");
+        QCOMPARE(dlg.fraChip->GetChip(), QStringLiteral("01230123"));
+    }
+
+    // "保存" offers the two exports; 导出投注结果 writes the single lines that hit, one per line.
+    void shotQuerySaveMenuExportsTheLines() {
+        SetLines({"33333333", "0123012(03)"});
+        TfrmShotQuery dlg(main.get());
+        QCOMPARE(dlg.btnSave->text(), QStringLiteral("保存"));
+        QStringList entries;
+        for (auto* a : dlg.btnSave->menu()->actions()) entries << a->text();
+        QCOMPARE(entries, (QStringList{"导出查询结果", "导出投注结果"}));
+        dlg.actSaveChip->trigger();
+        QCOMPARE(env->Last(), QStringLiteral("对不起，查询结果集为空，无法保存！"));
+        dlg.edtAChip->setText("01230123");
+        QVERIFY(dlg.DoQuery());
+        QString proposed;
+        const QString path = env->Path("hits.txt");
+        FileDialogHook() = [&](bool, const QString&, const QString&, const QString& name) {
+            proposed = name;
+            return path;
+        };
+        dlg.actSaveChip->trigger();
+        FileDialogHook() = nullptr;
+        QVERIFY(proposed.endsWith(QStringLiteral("中奖查询投注结果.txt")));
+        QCOMPARE(env->Last(), QStringLiteral("恭喜，中奖查询结果文件保存成功！\r\n") + path);
+        std::string text;
+        QVERIFY(ReadTextFile(path.toStdString(), text));
+        QCOMPARE(QString::fromStdString(text).split(QRegularExpression("[\r\n]+"), Qt::SkipEmptyParts),
+                 (QStringList{"01230123", "01230120"}));
     }
 
     void menuOperationsAreUndoable() {

@@ -199,11 +199,19 @@ TEST(ResultOpsTest, DedupKeepsFirstPatternsPerProjection) {
     ASSERT_TRUE(DedupByPositions(lines, fixed, reversed, 1, true, out));
     EXPECT_EQ(Texts(out), (std::vector<std::string>{"01333333", "10333333"}));
 
-    // Cancelled at the first check: reported, nothing to use.
-    struct Cancel : IProgress {
-        bool IsCancelled() const override { return true; }
-    } cancel;
-    EXPECT_FALSE(DedupByPositions(lines, fixed, present, 1, false, out, cancel));
+    // The progress window is told the four phases in order; a cancel at the first check of the
+    // last phase is reported and leaves nothing to use.
+    struct Record : IProgress {
+        std::vector<std::string> labels;
+        bool cancel = false;
+        void SetLabel(const std::string& t) override { labels.push_back(t); }
+        bool IsCancelled() const override { return cancel; }
+    } rec;
+    ASSERT_TRUE(DedupByPositions(lines, fixed, present, 1, false, out, rec));
+    EXPECT_EQ(rec.labels, (std::vector<std::string>{"正在提取投注结果，请稍等 ...", "正在对投注结果进行排序，请稍等 ...",
+                                                    "正在重组投注结果，请稍等 ...", "正在处理重复结果，请稍等 ..."}));
+    rec.cancel = true;
+    EXPECT_FALSE(DedupByPositions(lines, fixed, present, 1, false, out, rec));
 }
 
 TEST(ResultOpsTest, RecallMovesTickedLinesFromTheEnd) {
