@@ -22,6 +22,10 @@
 
 namespace qzd::gui {
 
+// With nothing stored the window ticks the first three matches: the most it accepts (six fixed
+// positions), so 生成 works on first use instead of refusing all four.
+constexpr int kDefaultFixedMatches = 3;
+
 TfrmDelPosRepeat::TfrmDelPosRepeat(TfrmMain* main, QWidget* parent) : TfrmBase(parent), main_(main) {
     setObjectName("frmDelPosRepeat");
     setWindowTitle(QStringLiteral("定位去重复结果"));
@@ -33,7 +37,7 @@ TfrmDelPosRepeat::TfrmDelPosRepeat(TfrmMain* main, QWidget* parent) : TfrmBase(p
     for (int m = 0; m < 4; ++m) {
         chkMatch[m] = new QCheckBox(QStringLiteral("第%1场").arg(m + 1));
         chkMatch[m]->setObjectName(QString("chkMatch%1").arg(m + 1));
-        chkMatch[m]->setChecked(mask.isEmpty() || mask.mid(m * 2, 1) == "Y");
+        chkMatch[m]->setChecked(mask.isEmpty() ? m < kDefaultFixedMatches : mask.mid(m * 2, 1) == "Y");
         bl->addWidget(chkMatch[m]);
     }
     lay->addWidget(box);

@@ -140,6 +140,18 @@ private slots:
         Shot(dlg, "frmResultAdjust");
     }
 
+    // First use (nothing stored): the window's own ticks are a choice 生成 accepts.
+    void delPosRepeatFirstUseGenerates() {
+        SetLines({"01222222", "01111111", "10333333"});
+        SysIni->WriteString(kSysSection, "PosReCheck", "");
+        TfrmDelPosRepeat dlg(main.get());
+        env->messages.clear();
+        QVERIFY(dlg.Generate());
+        QVERIFY(env->messages.isEmpty());
+        QCOMPARE(SysIni->ReadString(kSysSection, "PosReCheck"), std::string("YYYYYYnn"));
+        QVERIFY(dlg.lvwPatterns->topLevelItemCount() > 0);
+    }
+
     void delPosRepeatRefusalsAndRun() {
         SetLines({"01222222", "01111111", "10333333", "(01)0000000"});
         TfrmDelPosRepeat dlg(main.get());
