@@ -155,6 +155,9 @@ private:
     void BuildActions();
     void BuildColumns();
     void BuildStatusBar();
+    // Reads the file aside, then puts the asked parts into the window whole; false (with
+    // schemeError_ saying why) and nothing changed when the file does not read.
+    bool ApplySchemeFile(const std::string& file, bool bet, bool filters);
     QString ChipFileDir() const;
 
     // Shows the outcome of a worker run: a failure always, a summary when show is on.
@@ -170,6 +173,7 @@ private:
     TChip chip_;
     TFilterFactory factory_;
     QString projFile_;  // the scheme file last loaded or saved
+    QString schemeError_;  // why the last scheme file did not read
     bool dbOpen_ = false;
     QString dbError_;
     TfrmInput* frmInput_ = nullptr;

@@ -44,10 +44,7 @@ bool TfrmMain::SaveChipSet(const std::string& file) {
     return SaveSchemeFile(file, &chip_, nullptr);
 }
 
-bool TfrmMain::LoadChipSet(const std::string& file) {
-    if (!LoadSchemeFile(file, &chip_, nullptr)) return false;
-    return SetChipSet();
-}
+bool TfrmMain::LoadChipSet(const std::string& file) { return ApplySchemeFile(file, true, false); }
 
 bool TfrmMain::FillFilterSet() {
     if (!CreateAllFilter()) return false;
@@ -59,9 +56,24 @@ bool TfrmMain::SaveFilterSet(const std::string& file) {
     return FillFilterSet() && SaveSchemeFile(file, nullptr, &factory_);
 }
 
-bool TfrmMain::LoadFilterSet(const std::string& file) {
-    if (!LoadSchemeFile(file, nullptr, &factory_)) return false;
-    return RestoreFilterSet();
+bool TfrmMain::LoadFilterSet(const std::string& file) { return ApplySchemeFile(file, false, true); }
+
+bool TfrmMain::ApplySchemeFile(const std::string& file, bool bet, bool filters) {
+    // Read aside first: a file that does not read leaves the window and its scheme as they were.
+    const TSchemeRead read = ReadSchemeFile(file, bet);
+    schemeError_ = Q(read.Error);
+    if (!read.Scheme) return false;
+    const bool was = loading_;
+    loading_ = true;
+    bool ok = false;
+    try {
+        read.Scheme->Apply(bet ? &chip_ : nullptr, filters ? &factory_ : nullptr);
+        ok = (!bet || SetChipSet()) && (!filters || RestoreFilterSet());
+    } catch (const std::exception& e) {
+        schemeError_ = Q(e.what());
+    }
+    loading_ = was;
+    return ok;
 }
 
 bool TfrmMain::RestoreFilterSet() {
@@ -82,19 +94,10 @@ bool TfrmMain::SaveChipProjFile(const std::string& file) {
 }
 
 bool TfrmMain::LoadChipProjFile(const std::string& file) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return false;
-    bool ok = false;
-    loading_ = true;
-    try {
-        ok = LoadSchemeFile(file, &chip_, &factory_) && SetChipSet() && RestoreFilterSet();
-    } catch (const std::exception&) {
-        ok = false;
-    }
-    loading_ = false;
+    if (!ApplySchemeFile(file, true, true)) return false;  // the current scheme stays, changed or not
     ChipChanged();
     SetProjModified(false);
-    return ok;
+    return true;
 }
 
 bool TfrmMain::SaveProjCommand() {
@@ -139,7 +142,10 @@ void TfrmMain::OpenProjCommand() {
     const bool ok = LoadChipProjFile(S(f));
     if (ok) projFile_ = f;
     RefreshTitle();
-    if (!ok) ShowWarn(QStringLiteral("投注方案调出失败，请检查文件是否正确！"), this);
+    if (!ok)
+        ShowWarn(QStringLiteral("投注方案调出失败，请检查文件是否正确！") +
+                     (schemeError_.isEmpty() ? QString() : "\r\n" + schemeError_.left(200)),
+                 this);
 }
 
 }  // namespace qzd::gui
