@@ -18,6 +18,7 @@
 
 #include "chip/Chip.h"
 #include "filter/FilterFactory.h"
+#include "main/FilterColumn.h"
 
 namespace qzd::gui {
 
@@ -25,16 +26,8 @@ class TfraLotFsChip;
 class TfraChipMode;
 class TfrmCommFlt;
 class TfrmInput;
-
-// One row of the advanced or plug-in filter pages.
-struct TFltRow {
-    QString Name;            // filter name (factory key)
-    QString LibPath;         // plug-in rows: the library
-    QCheckBox* chk = nullptr;
-    QLineEdit* edt = nullptr;
-    QPushButton* btn = nullptr;
-    QCheckBox* chkErr = nullptr;
-};
+class TChipColumn;
+class TResultColumn;
 
 class TfrmMainBase : public QMainWindow {
     Q_OBJECT
@@ -106,6 +99,11 @@ public:
     bool LoadChipProjFile(const std::string& file);
     bool SaveProjCommand();
     void OpenProjCommand();
+    // "保存投注设置", "调出投注设置", "保存过滤设置", "调出过滤设置": a file dialog, then the part.
+    void SaveChipSetCommand();
+    void LoadChipSetCommand();
+    void SaveFilterSetCommand();
+    void LoadFilterSetCommand();
     void SaveResultCommand();
     void LoadResultCommand();
 
@@ -154,12 +152,12 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
-    QWidget* BuildChipColumn();
-    QWidget* BuildFilterColumn();
-    QWidget* BuildResultColumn();
-    QWidget* BuildSupPage(int page);
-    void BuildDllRows(QWidget* page);
-    void BuildMenus();
+    void BuildActions();
+    void BuildColumns();
+    void BuildStatusBar();
+    // Reads the file aside, then puts the asked parts into the window whole; false (with
+    // schemeError_ saying why) and nothing changed when the file does not read.
+    bool ApplySchemeFile(const std::string& file, bool bet, bool filters);
     QString ChipFileDir() const;
 
     // Shows the outcome of a worker run: a failure always, a summary when show is on.
@@ -169,9 +167,13 @@ private:
     // A question of the engine shown on the window thread from any thread; true for 是.
     bool AskOnUi(const std::string& question);
 
+    TChipColumn* chipCol_ = nullptr;
+    TFilterColumn* filterCol_ = nullptr;
+    TResultColumn* resultCol_ = nullptr;
     TChip chip_;
     TFilterFactory factory_;
     QString projFile_;  // the scheme file last loaded or saved
+    QString schemeError_;  // why the last scheme file did not read
     bool dbOpen_ = false;
     QString dbError_;
     TfrmInput* frmInput_ = nullptr;

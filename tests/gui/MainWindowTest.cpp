@@ -533,6 +533,39 @@ private slots:
         qzd::gui::FileDialogHook() = nullptr;
     }
 
+    // A scheme that does not read leaves the current one as it was: bet, issue, filters and the
+    // change mark (新建 must still ask before dropping them).
+    void badSchemeKeepsTheCurrentOne() {
+        TfrmMain w;
+        w.fraChip->SetChip("(01)1111111");
+        w.frmCommFlt->chkComm[0]->setChecked(true);
+        w.supRows[1].chk->setChecked(true);
+        QVERIFY(qzd::ProjModified);
+        const QString issue = w.cbxIssue->currentText();
+        const QString bad = env->Path("bad.zcp");
+        qzd::gui::FileDialogHook() = [&](bool, const QString&, const QString&, const QString&) { return bad; };
+        const char* const damaged[] = {
+            "[投注]\r\n彩票期号=abc\r\n投注复式=9,1,0\r\n投注方式=全排列\r\n\r\n[过滤]\r\n号码和值过滤=E|0-1\r\n",
+            "[投注]\r\n彩票期号=2010001\r\n投注复式=9,1,0,3,1,0,3,1\r\n\r\n[过滤]\r\n号码和值过滤=E|0-1\r\n",
+            "[过滤]\r\n号码和值过滤=E|0-1\r\n",
+        };
+        for (const char* text : damaged) {
+            QVERIFY(qzd::WriteTextFile(bad.toStdString(), text));
+            env->answer = QMessageBox::No;  // the current scheme is not saved first
+            w.OpenProjCommand();
+            QVERIFY2(env->Last().startsWith(QStringLiteral("投注方案调出失败，请检查文件是否正确！")), qPrintable(env->Last()));
+            QVERIFY(qzd::ProjModified);
+            QVERIFY(w.isWindowModified());
+            QCOMPARE(QString::fromStdString(w.fraChip->GetChip()), QStringLiteral("(01)1111111"));
+            QCOMPARE(w.cbxIssue->currentText(), issue);
+            QVERIFY(w.frmCommFlt->chkComm[0]->isChecked());
+            QVERIFY(w.supRows[1].chk->isChecked());
+            QVERIFY(!w.supRows[3].chk->isChecked());
+        }
+        QCOMPARE(w.windowTitle(), QStringLiteral("未命名[*] – qzd"));
+        qzd::gui::FileDialogHook() = nullptr;
+    }
+
     // 分组胆拖 groups hold at most eight flags; settings that do not read give the run's message.
     void groupBankerSettings() {
         TfrmMain w;

@@ -102,5 +102,58 @@ TEST_F(SchemeFileTest, FailuresAreReported) {
     EXPECT_EQ(only.GetCount(), 1);
 }
 
+// Files that must not reach the window: an issue that is no issue number, a code the game does
+// not have, a compound bet short of positions, no bet part at all.
+const char* const kDamagedSchemes[] = {
+    "[投注]\r\n彩票期号=abc\r\n投注复式=3,1,0,3,1,0,3,1\r\n\r\n[过滤]\r\n断点过滤=E|0-1\r\n",
+    "[投注]\r\n彩票期号=2026151\r\n投注复式=9,1,0,3,1,0,3,1\r\n\r\n[过滤]\r\n断点过滤=E|0-1\r\n",
+    "[投注]\r\n彩票期号=2026151\r\n投注复式=3,1,0\r\n\r\n[过滤]\r\n断点过滤=E|0-1\r\n",
+    "[过滤]\r\n号码和值过滤=1\r\n",
+};
+
+// A damaged scheme is refused as a whole: generator and filter set keep what they held.
+TEST_F(SchemeFileTest, DamagedSchemeChangesNothing) {
+    const std::string file = File("bad.zcp");
+    for (const char* text : kDamagedSchemes) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(WriteTextFile(file, text));
+        TFilterFactory held;
+        held.Add("号码和值过滤");
+        EXPECT_FALSE(LoadSchemeFile(file, &chip, &held));
+        EXPECT_EQ(chip.Issue, "2026150");
+        EXPECT_EQ(chip.Chip, "310,32,0,31,01,12,3,03");
+        EXPECT_EQ(chip.ChipMode, "分组胆拖");
+        ASSERT_EQ(held.GetCount(), 1);
+        EXPECT_EQ(held.Get(0)->Name, "号码和值过滤");
+    }
+}
+
+// Read aside, a damaged scheme gives its reason and no scheme; a sound one gives the scheme, and
+// a filter-settings file needs no bet part.
+TEST_F(SchemeFileTest, ReadAsideGivesAnErrorOrTheWholeScheme) {
+    const std::string file = File("read.zcp");
+    for (const char* text : kDamagedSchemes) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(WriteTextFile(file, text));
+        const TSchemeRead r = ReadSchemeFile(file, true);
+        EXPECT_FALSE(r.Scheme.has_value());
+        EXPECT_FALSE(r.Error.empty());
+    }
+    EXPECT_FALSE(ReadSchemeFile(File("none.zcp"), false).Scheme.has_value());
+    ASSERT_TRUE(WriteTextFile(file, kDamagedSchemes[3]));
+    EXPECT_TRUE(ReadSchemeFile(file, false).Scheme.has_value());
+
+    ASSERT_TRUE(SaveSchemeFile(file, &chip, &filters));
+    const TSchemeRead r = ReadSchemeFile(file, true);
+    ASSERT_TRUE(r.Scheme.has_value()) << r.Error;
+    TChip back;
+    TFilterFactory backFilters;
+    r.Scheme->Apply(&back, &backFilters);
+    EXPECT_EQ(back.Issue, "2026150");
+    EXPECT_EQ(back.Chip, chip.Chip);
+    ASSERT_EQ(backFilters.GetCount(), 1);
+    EXPECT_EQ(backFilters.Get(0)->Name, "断点过滤");
+}
+
 }  // namespace
 }  // namespace qzd
