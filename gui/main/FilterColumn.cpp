@@ -147,9 +147,9 @@ QWidget* TFilterColumn::BuildSupPage(int page) {
         PlaceRow(g, r++, row);
     }
     g->setColumnStretch(1, 1);
-    // Tall pages spread the rows instead of leaving the room below them empty.
-    for (int i = 1; i < r; ++i) g->setRowStretch(i, 1);
-    g->setRowStretch(r, 0);
+    // Rows sit together at the top; the room below the last one stays empty. Spreading them made
+    // a page of three rows (高级C) read as three unrelated boxes across the whole column.
+    g->setRowStretch(r, 1);
     auto* scroll = new QScrollArea;
     scroll->setWidget(w);
     scroll->setWidgetResizable(true);

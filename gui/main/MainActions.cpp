@@ -109,6 +109,7 @@ std::vector<TActionRow> MakeRows() {
         Entry(kFilter, "被滤除注校验"),
         Entry(kFilter, "单注校验"),
         Entry(kFilter, "历史开奖校验"),
+        Entry(kFilter, "回测", "actBacktest"),
         Sep(kFilter),
         Entry(kFilter, "批量方案过滤"),
         Entry(kFilter, "批量批量方案过滤"),

@@ -5,8 +5,6 @@
 #include <QChart>
 #include <QLineSeries>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QSplitter>
 #include <QTextDocument>
 #include <QValueAxis>
@@ -18,6 +16,7 @@
 #include "filter/ProgressForm.h"
 #include "model/LotteryGlobals.h"
 #include "shell/AtomicFile.h"
+#include "shell/HtmlPrint.h"
 #include "shell/MsgBox.h"
 #include "shell/ShareFunc.h"
 
@@ -303,14 +302,7 @@ void TfrmBacktest::Print() {
     QTextDocument doc;
     doc.addResource(QTextDocument::ImageResource, QUrl(QString::fromUtf8(kChartResource)), ChartImage());
     doc.setHtml(Q(BacktestReportHtml(result_, kChartResource)));
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintDialog dlg(&printer, this);
-    if (dlg.exec() != QDialog::Accepted) return;
-    if (!printer.isValid()) {
-        ShowMsg(QStringLiteral("对不起，打印失败！\n可能您没有正确安装打印机！"), this);
-        return;
-    }
-    doc.print(&printer);
+    PrintHtmlReport(this, doc, false);
 }
 
 TfrmBacktest* OpenBacktest(TfrmMain& main) {
