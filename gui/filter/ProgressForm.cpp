@@ -263,4 +263,26 @@ void ProgressInfo(const QString& text) {
     }
 }
 
+bool RunBehindProgressBar(const std::function<void(IProgress&)>& work,
+                          const std::function<void(const std::string&)>& failed) {
+    if (TfrmProgress::Running()) return false;
+    TfrmProgress* p = TfrmProgress::frmProgress();
+    const bool ok = p->Work(
+        nullptr, nullptr,
+        [p] {
+            p->SetWorkMode(false);
+            p->SetPosition(0);
+        },
+        [&work, p] {
+            TThrottledProgress throttled(p->Progress());
+            work(throttled);
+            throttled.Flush();
+            return true;
+        });
+    const std::string msg = TfrmProgress::RunMsg();
+    TfrmProgress::frmProgressFree();
+    if (!ok) failed(msg);
+    return ok;
+}
+
 }  // namespace qzd::gui

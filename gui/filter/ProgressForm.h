@@ -19,6 +19,13 @@ namespace qzd::gui {
 // Runs fn on the user-interface thread and waits for it (directly when already there).
 void RunOnUi(const std::function<void()>& fn);
 
+// Runs a core operation on the worker thread behind the progress window, as a bar from 0 whose
+// positions reach the window a few times a second. Answers whether it ran to its end; when it did
+// not (failed or cancelled), failed gets the run's message, empty for a plain cancel. A run refused
+// because another one holds the window answers false without calling failed.
+bool RunBehindProgressBar(const std::function<void(IProgress&)>& work,
+                          const std::function<void(const std::string&)>& failed);
+
 class TfrmProgress : public TfrmBase {
     Q_OBJECT
 public:

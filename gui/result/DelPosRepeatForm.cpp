@@ -223,25 +223,9 @@ bool TfrmDelPosRepeat::SortPatternsByOdds(int kind) {
 }
 
 bool RunResultWork(const std::function<void(IProgress&)>& work, QWidget* owner) {
-    if (TfrmProgress::Running()) return false;
-    TfrmProgress* p = TfrmProgress::frmProgress();
-    const bool ok = p->Work(
-        nullptr, nullptr,
-        [p] {
-            p->SetWorkMode(false);
-            p->SetPosition(0);
-        },
-        [&work, p] {
-            // Positions reach the window a few times a second, not at every checkpoint.
-            TThrottledProgress throttled(p->Progress());
-            work(throttled);
-            throttled.Flush();
-            return true;
-        });
-    const std::string failure = TfrmProgress::RunMsg();
-    TfrmProgress::frmProgressFree();
-    if (!ok) ShowWarn(Q(failure.empty() ? RunFailureText({}) : failure), owner);
-    return ok;
+    return RunBehindProgressBar(work, [owner](const std::string& failure) {
+        ShowWarn(Q(failure.empty() ? RunFailureText({}) : failure), owner);
+    });
 }
 
 bool TfrmDelPosRepeat::Execute() {

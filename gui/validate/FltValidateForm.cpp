@@ -37,22 +37,7 @@ QPushButton* Button(const QString& text, const char* name) {
 }  // namespace
 
 bool RunValidateWork(const std::function<void(IProgress&)>& work) {
-    if (TfrmProgress::Running()) return false;
-    TfrmProgress* p = TfrmProgress::frmProgress();
-    const bool ok = p->Work(
-        nullptr, nullptr,
-        [p] {
-            p->SetWorkMode(false);
-            p->SetPosition(0);
-        },
-        [p, &work] {
-            work(p->Progress());
-            return true;
-        });
-    const std::string msg = TfrmProgress::RunMsg();
-    TfrmProgress::frmProgressFree();
-    if (!ok) ShowWarn(Q(ValidateFailureText(msg)));
-    return ok;
+    return RunBehindProgressBar(work, [](const std::string& msg) { ShowWarn(Q(ValidateFailureText(msg))); });
 }
 
 // ------------------------------------------------------------------------------------------------
