@@ -52,7 +52,7 @@ private slots:
     void initTestCase() {
         env = std::make_unique<TGuiTestEnv>();
         qzd::InitBeforeRun();
-        const auto load = qzd::LoadSampleData(qzd::AppDir(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
+        const auto load = LoadSampleHistory();
         QVERIFY2(!load.Failed, load.Message.c_str());
         issueCount = static_cast<int>(qzd::TDataMaint::GetIssueRows().size());
         QCOMPARE(issueCount, 597);
