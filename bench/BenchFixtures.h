@@ -20,7 +20,6 @@
 #if __has_include(<QApplication>)
 #include <QApplication>
 #include <cerrno>
-#include <memory>
 #endif
 #if __has_include("shell/MsgBox.h")
 #include "shell/MsgBox.h"
@@ -118,12 +117,14 @@ enum class TAppFolder {
 
 // The offscreen application, made once per program (the first call's folder choice holds). Where
 // the desktop windows are linked in, every message is answered Yes so no window waits for a user.
+// It is never destroyed: from an exit handler its destructor runs after Qt's own globals are gone
+// and crashes (seen with the main window's input devices), which also left the scratch folder.
 inline QApplication& OffscreenApp(TAppFolder folder = TAppFolder::Keep) {
     static int argc = 1;
     static char* argv[] = {program_invocation_name, nullptr};
-    static std::unique_ptr<QApplication> app = [folder] {
+    static QApplication* app = [folder] {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto a = std::make_unique<QApplication>(argc, argv);
+        auto* a = new QApplication(argc, argv);
         if (folder != TAppFolder::Keep) {
             const std::string dir = Scratch("app").string();
             SetAppDir(dir + "/app/");
