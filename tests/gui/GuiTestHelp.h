@@ -2,6 +2,7 @@
 // Shared set-up of the desktop tests: a fresh application folder per program and a message hook
 // that records every message and answers questions; the sample history, line sets and pictures.
 #include <QApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -10,10 +11,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/SampleData.h"
 #include "filter/ProgressForm.h"
+#include "model/ChipStream.h"
+#include "model/ChipText.h"
 #include "model/LotteryDef.h"
+#include "model/LotteryGlobals.h"
 #include "shell/AppPaths.h"
 #include "shell/MsgBox.h"
 
@@ -82,4 +87,30 @@ inline void ScreenShot(QWidget& w, const char* name) {
     w.show();
     QTest::qWait(50);
     w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
+}
+
+// The main result set made of these lines, as typed (brackets for compound codes).
+inline void SetLines(const std::vector<std::string>& texts) {
+    qzd::TArrBinChipF recs;
+    for (const auto& s : texts) recs.push_back(qzd::ChipText::Read(s));
+    qzd::ResultChips->SetAllChipBin(recs.data(), recs.size(), qzd::CountRecords(recs.data(), recs.size()).Lines);
+}
+
+// The main result set as text, one entry a record.
+inline std::vector<std::string> Lines() {
+    std::vector<std::string> out;
+    for (const auto& r : qzd::ResultChips->GetAllChipBin()) out.push_back(qzd::ChipText::Bracket(r));
+    return out;
+}
+
+// Shows the window, checks that it paints, saves the picture when QZD_SCREENSHOT_DIR names a folder
+// and hides it again.
+inline void CheckedShot(QWidget& w, const QString& name) {
+    w.show();
+    QCoreApplication::processEvents();
+    const QImage img = w.grab().toImage();
+    QVERIFY(!img.isNull());
+    const QString dir = qEnvironmentVariable("QZD_SCREENSHOT_DIR");
+    if (!dir.isEmpty()) img.save(dir + "/" + name + ".png");
+    w.hide();
 }

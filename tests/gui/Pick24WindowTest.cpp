@@ -21,16 +21,6 @@ using namespace qzd;
 using namespace qzd::gui;
 
 namespace {
-void SetLines(const std::vector<std::string>& texts) {
-    TArrBinChipF recs;
-    for (const auto& t : texts) recs.push_back(ChipText::Read(t));
-    ResultChips->SetAllChipBin(recs.data(), recs.size(), CountRecords(recs.data(), recs.size()).Lines);
-}
-std::vector<std::string> Lines() {
-    std::vector<std::string> out;
-    for (const auto& r : ResultChips->GetAllChipBin()) out.push_back(ChipText::Bracket(r));
-    return out;
-}
 // 00000000 and its 24 one-away neighbours.
 std::vector<std::string> Star() {
     std::vector<std::string> out{"00000000"};

@@ -30,11 +30,6 @@ using namespace qzd;
 using namespace qzd::gui;
 
 namespace {
-void SetLines(const std::vector<std::string>& texts) {
-    TArrBinChipF recs;
-    for (const auto& t : texts) recs.push_back(ChipText::Read(t));
-    ResultChips->SetAllChipBin(recs.data(), recs.size(), CountRecords(recs.data(), recs.size()).Lines);
-}
 std::string Scheme(const QString& path, const std::string& text) {
     TFilterFactory fac;
     fac.Add("分组场次过滤")->FilterStr = text;
