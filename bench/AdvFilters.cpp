@@ -18,6 +18,7 @@
 #include "filter/AdvFilterKinds.h"
 #include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
+#include "BenchFixtures.h"
 
 namespace qzd {
 namespace {
@@ -68,14 +69,7 @@ void Fill(TFilterFactory& factory, bool every) {
     factory.SetTotalCanErr(every, 0, every ? 14 : 0);
 }
 
-const TArrBinChipF& AllLines() {
-    static const TArrBinChipF lines = [] {
-        TArrBinChipF v;
-        for (int id = 0; id < kLineCount; ++id) v.push_back(MasksOfId(id));
-        return v;
-    }();
-    return lines;
-}
+using bench::AllLines;
 
 void BM_AdvRun(benchmark::State& state) {
     const bool every = state.range(0) != 0;

@@ -9,8 +9,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "chip/ChipFrames.h"
 #include "chip/ModePanel.h"
@@ -19,30 +17,12 @@
 #include "model/ChipStream.h"
 #include "model/LotteryGlobals.h"
 #include "shell/AppPaths.h"
-#include "shell/MsgBox.h"
+#include "BenchFixtures.h"
 
 namespace {
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_AppStart";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto a = std::make_unique<QApplication>(argc, argv);
-        static QTemporaryDir dir;
-        qzd::SetAppDir(dir.path().toStdString() + "/app/");
-        qzd::SetMachineDataDir(dir.path().toStdString() + "/machine/");
-        qzd::EnsureAppFolder();
-        qzd::gui::MsgHook() = [](qzd::gui::TMsgKind, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::Yes;
-        };
-        return a;
-    }();
-    return *app;
-}
 
 void BM_StartUp(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::Fresh);
     for (auto _ : state) {
         qzd::gui::TfrmMain w;
         w.show();
@@ -53,7 +33,7 @@ void BM_StartUp(benchmark::State& state) {
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 void BM_BetFullShownPage1(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::Fresh);
     qzd::gui::TfrmMain w;
     w.fraChip->SetChip("(0123)(0123)(0123)(0123)(0123)(0123)(0123)(0123)");
     w.pgcChipMode->SetChipSet("全排列", "");
@@ -65,10 +45,9 @@ void BM_BetFullShownPage1(benchmark::State& state) {
 BENCHMARK(BM_BetFullShownPage1)->Unit(benchmark::kMillisecond);
 
 void BM_FilterCommonPage(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::Fresh);
     qzd::gui::TfrmMain w;
-    qzd::TArrBinChipF all;
-    for (int id = 0; id < qzd::kLineCount; ++id) all.push_back(qzd::MasksOfId(id));
+    const qzd::TArrBinChipF& all = qzd::bench::AllLines();
     for (auto* c : w.frmCommFlt->chkComm) c->setChecked(true);
     for (auto _ : state) {
         state.PauseTiming();

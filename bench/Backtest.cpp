@@ -12,20 +12,17 @@
 #include "chip/Chip.h"
 #include "data/Database.h"
 #include "data/DbQuery.h"
-#include "data/SampleData.h"
 #include "filter/CommFilter.h"
 #include "filter/FilterFactory.h"
 #include "main/SchemeFile.h"
 #include "validate/Backtest.h"
+#include "BenchFixtures.h"
 
 namespace qzd {
 namespace {
 
-// The presets of the 常规 page with the tolerance boxes of half the rows checked.
-const char* kCommText =
-    "进0球个数:1~4;进1球个数:1~4;进2球个数:1~4;进3球个数:0~4;断点数:4~7;进球和值:6~18;最大连0个数:1~3;"
-    "最大连1个数:1~3;最大连2个数:1~3;最大连3个数:0~2;邻号间距和:6~12;数字AC值:3~4;进球差绝对和:4~9;号码位积和:20~60;";
-const char* kCommCanErr = "进0球个数|进1球个数|进2球个数|断点数|进球和值|最大连0个数|邻号间距和|";
+using bench::kCommCanErr;
+using bench::kCommText;
 
 // The scheme file, written into the scratch folder.
 std::string WriteScheme(const std::filesystem::path& dir) {
@@ -48,11 +45,7 @@ std::string WriteScheme(const std::filesystem::path& dir) {
 }
 
 void BM_BacktestSampleHistory(benchmark::State& state) {
-    const auto home = std::filesystem::temp_directory_path() / ("qzd-bench-backtest-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(home);
-    std::filesystem::create_directories(home);
-    if (LoadSampleData(home.string(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/").Failed)
-        throw std::runtime_error("sample history does not load");
+    const auto home = bench::SampleHome("backtest");
     const auto drawn = TDbQuery::GetDrawnIssues();
     TBacktestSetup setup;
     setup.SchemeFile = WriteScheme(home);

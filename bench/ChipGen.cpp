@@ -16,6 +16,7 @@
 #include "chip/CoverTable.h"
 #include "core/chip/PlainShrink.h"
 #include "model/ChipStream.h"
+#include "BenchFixtures.h"
 
 namespace qzd {
 namespace {
@@ -51,8 +52,7 @@ TCoverShapeRows GreedyCover(int three) {
 class MatrixFolder {
 public:
     MatrixFolder() {
-        dir_ = std::filesystem::temp_directory_path() / ("qzd_bench_matrix_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir_);
+        dir_ = bench::Scratch("matrix");
         const std::filesystem::path shipped = std::filesystem::path(QZD_SOURCE_DATA_DIR) / "Matrix" / "yxb.dll";
         std::error_code ec;
         if (std::filesystem::is_regular_file(shipped, ec)) {
@@ -62,10 +62,6 @@ public:
             WriteCoverTable((dir_ / "yxb.dll").string(), {GreedyCover(8), GreedyCover(7)}, "bench");
             Source = "generated";
         }
-    }
-    ~MatrixFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
     }
     std::string Dir() const { return dir_.string() + "/"; }
     std::string Source;
@@ -113,11 +109,7 @@ void BM_CoolImmit(benchmark::State& s) {
 }
 void BM_QuanPL(benchmark::State& s) { RunMode(s, kFull, kModeQuanPL, ""); }
 
-TArrBinChipF AllLines() {
-    TArrBinChipF all;
-    for (int id = 0; id < kLineCount; ++id) all.push_back(MasksOfId(id));
-    return all;
-}
+using bench::AllLines;
 
 void BM_MyChipShrinkAllLines(benchmark::State& state) {
     const TArrBinChipF all = AllLines();

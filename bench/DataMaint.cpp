@@ -7,42 +7,19 @@
 #if __has_include("data/LotteryDataForm.h")
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "data/DataMaint.h"
 #include "data/Database.h"
 #include "data/LotteryDataForm.h"
-#include "data/SampleData.h"
 #include "model/LotteryGlobals.h"
 #include "shell/AppPaths.h"
-#include "shell/MsgBox.h"
+#include "BenchFixtures.h"
 
 namespace {
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_DataMaint";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto a = std::make_unique<QApplication>(argc, argv);
-        static QTemporaryDir dir;
-        qzd::SetAppDir(dir.path().toStdString() + "/app/");
-        qzd::SetMachineDataDir(dir.path().toStdString() + "/machine/");
-        qzd::EnsureAppFolder();
-        qzd::InitBeforeRun();
-        qzd::LoadSampleData(qzd::AppDir(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
-        qzd::gui::MsgHook() = [](qzd::gui::TMsgKind, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::Yes;
-        };
-        return a;
-    }();
-    return *app;
-}
 
 // The window made and shown on one page (range(0): 0 draw records .. 3 media tips).
 void BM_ShowPage(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::WithSample);
     for (auto _ : state) {
         qzd::gui::TfrmLotteryData w;
         w.ShowPage(static_cast<int>(state.range(0)), false);
@@ -54,7 +31,7 @@ void BM_ShowPage(benchmark::State& state) {
 BENCHMARK(BM_ShowPage)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 void BM_RefreshKjRecords(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::WithSample);
     qzd::gui::TfrmLotteryData w;
     for (auto _ : state) {
         w.RefreshKjRecords();
@@ -73,14 +50,14 @@ qzd::TIssueEdit Edit(int64_t n) {
 }
 
 void BM_SaveIssue(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::WithSample);
     int64_t n = 0;
     for (auto _ : state) benchmark::DoNotOptimize(qzd::TDataMaint::SaveIssue(Edit(++n)).Ok);
 }
 BENCHMARK(BM_SaveIssue)->Unit(benchmark::kMillisecond);
 
 void BM_SaveOdds(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::WithSample);
     const std::string euro[2] = {"1.5#3.2#5.1#2.0#3.0#3.5#1.8#3.3#4.0#2.6#3.1#2.5#",
                                  "1.6#3.2#5.1#2.0#3.0#3.5#1.8#3.3#4.0#2.6#3.1#2.5#"};
     int64_t n = 0;
@@ -90,7 +67,7 @@ void BM_SaveOdds(benchmark::State& state) {
 BENCHMARK(BM_SaveOdds)->Unit(benchmark::kMillisecond);
 
 void BM_SaveFixtures(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::WithSample);
     qzd::TFixtureEdits rows;
     rows[0] = {"Tottenham", "Man City", "1"};
     for (auto _ : state) benchmark::DoNotOptimize(qzd::TDataMaint::SaveFixtures("2010001", rows).Ok);
@@ -99,7 +76,7 @@ BENCHMARK(BM_SaveFixtures)->Unit(benchmark::kMillisecond);
 
 // Through the window: the edit stored and the grid of every issue shown again.
 void BM_WindowSaveIssue(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::WithSample);
     qzd::gui::TfrmLotteryData w;
     w.grdKjRecord->setCurrentCell(w.grdKjRecord->rowCount() - 1, 0);
     int64_t n = 0;
@@ -114,7 +91,7 @@ BENCHMARK(BM_WindowSaveIssue)->Unit(benchmark::kMillisecond);
 // range(0) 0 = 保存 of the oldest issue (far down the grid), 1 = 添加 of a new issue followed by
 // 删除 of it. Each answers with the grid and the editor showing the stored state.
 void BM_WindowKjRecordActions(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::WithSample);
     qzd::gui::TfrmLotteryData w;
     w.ShowPage(qzd::gui::kPageKjRecord, false);
     w.resize(1920, 1000);
@@ -140,7 +117,7 @@ void BM_WindowKjRecordActions(benchmark::State& state) {
 BENCHMARK(BM_WindowKjRecordActions)->DenseRange(0, 1)->Unit(benchmark::kMillisecond);
 
 void BM_WindowAddDeleteTip(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::WithSample);
     qzd::gui::TfrmLotteryData w;
     w.lstMediaIssue->setCurrentRow(w.lstMediaIssue->count() - 1);
     for (auto _ : state) {

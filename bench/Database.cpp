@@ -11,28 +11,21 @@
 #include "data/LotIssue.h"
 #include "data/MediaFunc.h"
 #include "data/SampleData.h"
+#include "BenchFixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qzd;
 
-const std::string kSample = std::string(QZD_SOURCE_DATA_DIR) + "/sample/";
-
-fs::path FreshHome(const std::string& tag) {
-    fs::path p = fs::temp_directory_path() / ("qzd-bench-" + tag + "-" + std::to_string(getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
 
 // The whole sample, as `db load-sample` and the desktop app load it; the rows added.
-int LoadAll(const fs::path& home) { return LoadSampleData(home.string(), nullptr, kSample).Count; }
+int LoadAll(const fs::path& home) { return LoadSampleData(home.string(), nullptr, bench::SampleDir()).Count; }
 
 void BM_LoadSample(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path home = FreshHome("load");
+        const fs::path home = bench::Scratch("load");
         state.ResumeTiming();
         if (!OpenLotteryDatabase(home.string())) state.SkipWithError("database not opened");
         if (LoadAll(home) == 0) state.SkipWithError("nothing loaded");
@@ -54,7 +47,7 @@ const fs::path& LoadedHome() {
             fs::remove_all(dir, ec);
         }
     };
-    static Cleanup cleanup{FreshHome("loaded")};
+    static Cleanup cleanup{bench::Scratch("loaded")};
     static fs::path home = [] {
         fs::path h = cleanup.dir;
         OpenLotteryDatabase(h.string());

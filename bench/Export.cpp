@@ -13,28 +13,14 @@
 #include "main/TextExport.h"
 #include "model/ChipStream.h"
 #include "print/SlipPainter.h"
+#include "BenchFixtures.h"
 
 namespace {
 
 using namespace qzd;
 
-const TChipStream& AllLines() {
-    static const TChipStream s = [] {
-        TChipStream t;
-        TArrBinChipF recs(kLineCount);
-        for (int i = 0; i < kLineCount; ++i) recs[i] = MasksOfId(i);
-        t.SetAllChipBin(recs, kLineCount);
-        return t;
-    }();
-    return s;
-}
-
 std::string Scratch(const std::string& name) {
-    static const std::string dir = [] {
-        const auto d = std::filesystem::temp_directory_path() / ("qzd-bench-export-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d.string() + "/";
-    }();
+    static const std::string dir = bench::Scratch("export").string() + "/";
     return dir + name;
 }
 
@@ -52,32 +38,28 @@ void BM_FormattedReport_65536Lines(benchmark::State& state) {
     f.Separator = "-";
     f.EmptyRowDis = 5;
     for (auto _ : state)
-        if (!WriteResultReport(AllLines(), Scratch("report.txt"), f, Ctx())) state.SkipWithError("write failed");
+        if (!WriteResultReport(bench::AllLinesStream(), Scratch("report.txt"), f, Ctx())) state.SkipWithError("write failed");
 }
 BENCHMARK(BM_FormattedReport_65536Lines)->Unit(benchmark::kMillisecond);
 
 void BM_TextSplitIn10Files_65536Lines(benchmark::State& state) {
     std::vector<std::string> files;
     for (auto _ : state)
-        if (!WriteSplitTextFiles(AllLines(), Scratch("split.txt"), 6554, files)) state.SkipWithError("write failed");
+        if (!WriteSplitTextFiles(bench::AllLinesStream(), Scratch("split.txt"), 6554, files)) state.SkipWithError("write failed");
     if (files.size() != 10) state.SkipWithError("not 10 files");
 }
 BENCHMARK(BM_TextSplitIn10Files_65536Lines)->Unit(benchmark::kMillisecond);
 
 void BM_Xlsx_65536Lines(benchmark::State& state) {
     for (auto _ : state)
-        if (!WriteResultXlsx(AllLines(), Scratch("r.xlsx"), "2026150", "", Ctx())) state.SkipWithError("write failed");
+        if (!WriteResultXlsx(bench::AllLinesStream(), Scratch("r.xlsx"), "2026150", "", Ctx())) state.SkipWithError("write failed");
 }
 BENCHMARK(BM_Xlsx_65536Lines)->Unit(benchmark::kMillisecond);
 
 // The preview widget paints every page of the slips as the print preview window does.
 void BM_PrintPreview_1000Lines(benchmark::State& state) {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    static QApplication app(argc, argv);
-    const TBinChipF* recs = AllLines().Records();
+    bench::OffscreenApp();
+    const TBinChipF* recs = bench::AllLinesStream().Records();
     for (auto _ : state) {
         QPrinter printer(QPrinter::HighResolution);
         gui::SetupSlipPage(printer);

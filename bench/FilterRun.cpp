@@ -12,24 +12,14 @@
 #include "filter/GroupFilter.h"
 #include "model/ChipStream.h"
 #include "shell/TextFile.h"
+#include "BenchFixtures.h"
 
 namespace qzd {
 namespace {
 
-// Realistic ranges: the presets of the 常规 page, with the tolerance boxes of half the rows checked.
-const char* kCommText =
-    "进0球个数:1~4;进1球个数:1~4;进2球个数:1~4;进3球个数:0~4;断点数:4~7;进球和值:6~18;最大连0个数:1~3;"
-    "最大连1个数:1~3;最大连2个数:1~3;最大连3个数:0~2;邻号间距和:6~12;数字AC值:3~4;进球差绝对和:4~9;号码位积和:20~60;";
-const char* kCommCanErr = "进0球个数|进1球个数|进2球个数|断点数|进球和值|最大连0个数|邻号间距和|";
-
-const char* kGroupTexts[kGroupModeCount] = {
-    "K|进0球个数:YYYYnnnn:0~3\r\nK|大号个数:nnnnYYYY:1~4\r\nD|奇号个数:YnYnYnYn:4~4",
-    "K|进球和值:YYYYnnnn:1~10\r\nK|邻号间距和:nnnnYYYY:0~8\r\nD|号码位积和:YYYYYYYY:0~5",
-    "K|最大连0个数:YYYYYYYY:0~3\r\nK|连号个数:YYYYnnnn:0~2\r\nK|重号个数:nnYYYYnn:0~3",
-    "K|断点数:YYYYnnnn:1~3\r\nK|奇偶断点:nnnnYYYY:0~3\r\nD|大小断点:YYYYYYYY:7~7",
-    "K|号码0间隔:YYYYYYYY:0~5\r\nK|号码1间隔:YYYYYYYY:0~5\r\nK|号码3间隔:YYYYYYYY:0~6",
-    "K|0-1场数差:YYYYnnnn:-3~3\r\nK|2-3场数差:nnnnYYYY:-3~3\r\nD|0-3场数差:YYYYYYYY:8~8",
-};
+using bench::kCommCanErr;
+using bench::kCommText;
+using bench::kGroupTexts;
 
 void BuildSet(TFilterFactory& fac, int totalHigh) {
     auto* comm = dynamic_cast<TCommFilterBase*>(fac.Add("常用过滤"));
@@ -44,11 +34,7 @@ void BuildSet(TFilterFactory& fac, int totalHigh) {
     if (!fac.Prepare(nullptr)) throw std::runtime_error("filter set does not prepare");
 }
 
-TArrBinChipF AllLines() {
-    TArrBinChipF recs(kLineCount);
-    for (int id = 0; id < kLineCount; ++id) recs[id] = MasksOfId(id);
-    return recs;
-}
+using bench::AllLines;
 
 // The first run in a process also builds the indicator tables it needs (registered first, so
 // the tables are still cold; one iteration only).

@@ -6,38 +6,18 @@
 #if __has_include("filter/FltScoreForms.h")
 
 #include <QApplication>
-#include <QTemporaryDir>
-#include <memory>
 
 #include "filter/FltCommFzForm.h"
 #include "filter/FltPatternForms.h"
 #include "filter/FltScoreForms.h"
 #include "shell/AppPaths.h"
-#include "shell/MsgBox.h"
+#include "BenchFixtures.h"
 
 namespace {
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_FltWindows";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto a = std::make_unique<QApplication>(argc, argv);
-        static QTemporaryDir dir;
-        qzd::SetAppDir(dir.path().toStdString() + "/app/");
-        qzd::SetMachineDataDir(dir.path().toStdString() + "/machine/");
-        qzd::EnsureAppFolder();
-        qzd::gui::MsgHook() = [](qzd::gui::TMsgKind, const QString&, QMessageBox::StandardButtons) {
-            return QMessageBox::Yes;
-        };
-        return a;
-    }();
-    return *app;
-}
 
 template <class W>
 void OpenWindow(benchmark::State& state, const char* caption, const char* text) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::Fresh);
     for (auto _ : state) {
         W w(QString::fromUtf8(caption));
         w.SetFilter(QString::fromUtf8(text));
@@ -65,7 +45,7 @@ BENCHMARK(BM_OpenCoolWindow)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenScoreCoolWindow)->Unit(benchmark::kMillisecond);
 
 void BM_SimulateOneLine(benchmark::State& state) {
-    App();
+    qzd::bench::OffscreenApp(qzd::bench::TAppFolder::Fresh);
     qzd::gui::TfrmFltCharacter w(QStringLiteral("特征串过滤"));
     w.SetFilter(QStringLiteral("K|00:0~2\r\nD|012:1~2\r\nK|33:0~1"));
     w.edtAChip->setText("00123301");

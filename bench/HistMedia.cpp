@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "data/Database.h"
-#include "data/SampleData.h"
 #include "filter/FilterFactory.h"
 #include "filter/HistShotFilters.h"
 #include "filter/MediaBatch.h"
 #include "model/LotteryGlobals.h"
+#include "BenchFixtures.h"
 
 namespace qzd {
 namespace {
@@ -28,9 +28,7 @@ struct Sample {
     std::string Mid;
     std::vector<std::string> MidTips;
     Sample() {
-        Home = std::filesystem::temp_directory_path() / ("qzd-bench-hist-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(Home);
-        LoadSampleData(Home.string(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
+        Home = bench::SampleHome("hist");
         dmLottery.ForEach("SELECT LotIssue FROM FL_Issue WHERE LENGTH(TRIM(Result)) >= 8 ORDER BY LotIssue", {},
                           [&](const DbRow& r) {
                               Issues.push_back(r.Str(0));
@@ -42,11 +40,7 @@ struct Sample {
             return true;
         });
     }
-    ~Sample() {
-        dmLottery.Close();
-        std::error_code ec;
-        std::filesystem::remove_all(Home, ec);
-    }
+    ~Sample() { dmLottery.Close(); }
 };
 
 Sample& TheSample() {

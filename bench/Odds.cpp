@@ -17,20 +17,14 @@
 #include "filter/FilterFactory.h"
 #include "filter/OddsFilter.h"
 #include "model/ChipStream.h"
+#include "BenchFixtures.h"
 
 namespace qzd {
 namespace {
 
 std::string Pl() { return std::string(QZD_SOURCE_DATA_DIR) + "/sample/history/odds/2020001.pl"; }
 
-const TArrBinChipF& AllLines() {
-    static const TArrBinChipF lines = [] {
-        TArrBinChipF v;
-        for (int id = 0; id < kLineCount; ++id) v.push_back(MasksOfId(id));
-        return v;
-    }();
-    return lines;
-}
+using bench::AllLines;
 
 std::pair<std::string, std::string> Condition(int kind) {
     // Level tolerance 0-2: no entry stops a line early, so all three are computed for every line.

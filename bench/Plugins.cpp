@@ -9,6 +9,7 @@
 #include "filter/FilterFactory.h"
 #include "model/ChipStream.h"
 #include "plugin/PluginLib.h"
+#include "BenchFixtures.h"
 
 namespace qzd {
 namespace {
@@ -26,11 +27,7 @@ const char* kTenLineScript =
     "  return fails\n"
     "end\n";
 
-TArrBinChipF AllLines() {
-    TArrBinChipF recs(kLineCount);
-    for (int id = 0; id < kLineCount; ++id) recs[id] = MasksOfId(id);
-    return recs;
-}
+using bench::AllLines;
 
 void RunPlugin(benchmark::State& state, const char* folder, const char* base, const char* condition) {
     TFilterFactory fac;

@@ -7,17 +7,13 @@
 
 #include "main/ResultOps.h"
 #include "main/WinQuery.h"
+#include "BenchFixtures.h"
 
 namespace qzd {
 namespace {
 
-TArrBinChipF AllLines() {
-    TArrBinChipF all(kLineCount);
-    for (int i = 0; i < kLineCount; ++i) all[i] = MasksOfId(i);
-    std::mt19937 gen(5);
-    std::shuffle(all.begin(), all.end(), gen);
-    return all;
-}
+// Every line, in a shuffled order.
+TArrBinChipF AllLines() { return bench::ShuffledLines(5); }
 
 void BM_WinQuery(benchmark::State& state) {
     const TArrBinChipF all = AllLines();

@@ -12,21 +12,14 @@
 #include "model/ChipStream.h"
 #include "model/LotteryDef.h"
 #include "core/model/PlainCombine.h"
+#include "BenchFixtures.h"
 
 namespace {
 
 using namespace qzd;
 
-TArrBinChipF ShuffledLines() {
-    TArrBinChipF all(kLineCount);
-    for (int i = 0; i < kLineCount; ++i) all[i] = MasksOfId(i);
-    std::mt19937 gen(12345);
-    std::shuffle(all.begin(), all.end(), gen);
-    return all;
-}
-
 void BM_CombineResult_AllLinesShuffled(benchmark::State& state) {
-    const TArrBinChipF lines = ShuffledLines();
+    const TArrBinChipF lines = bench::ShuffledLines(12345);
     TChipStream s;
     for (auto _ : state) {
         state.PauseTiming();
@@ -104,7 +97,7 @@ BENCHMARK(BM_UnCombineResult_FullBet)->Unit(benchmark::kMillisecond);
 
 void BM_RecordsToTextList(benchmark::State& state) {
     TChipStream s;
-    s.SetAllChipBin(ShuffledLines(), kLineCount);
+    s.SetAllChipBin(bench::ShuffledLines(12345), kLineCount);
     std::vector<std::string> list;
     for (auto _ : state) {
         list.clear();
@@ -116,7 +109,7 @@ BENCHMARK(BM_RecordsToTextList)->Unit(benchmark::kMillisecond);
 
 void BM_TextListToRecords(benchmark::State& state) {
     TChipStream s;
-    s.SetAllChipBin(ShuffledLines(), kLineCount);
+    s.SetAllChipBin(bench::ShuffledLines(12345), kLineCount);
     std::vector<std::string> list;
     s.GetAllChipStr(list, false);
     for (auto _ : state) {
@@ -128,7 +121,7 @@ BENCHMARK(BM_TextListToRecords)->Unit(benchmark::kMillisecond);
 
 void BM_RecordsToText(benchmark::State& state) {
     TChipStream s;
-    s.SetAllChipBin(ShuffledLines(), kLineCount);
+    s.SetAllChipBin(bench::ShuffledLines(12345), kLineCount);
     for (auto _ : state) {
         std::string text = s.GetAllChipStr("\r\n");
         benchmark::DoNotOptimize(text.data());
@@ -138,7 +131,7 @@ BENCHMARK(BM_RecordsToText)->Unit(benchmark::kMillisecond);
 
 void BM_TextToRecords(benchmark::State& state) {
     TChipStream s;
-    s.SetAllChipBin(ShuffledLines(), kLineCount);
+    s.SetAllChipBin(bench::ShuffledLines(12345), kLineCount);
     const std::string text = s.GetAllChipStr("\r\n");
     for (auto _ : state) {
         s.SetAllChipStr(text, kLineCount, "\r\n");

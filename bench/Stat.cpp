@@ -10,16 +10,14 @@
 #include <unistd.h>
 
 #include "data/Database.h"
-#include "data/SampleData.h"
 #include "filter/CommFilter.h"
 #include "filter/ExecuteFilter.h"
 #include "filter/FilterFactory.h"
 #include "stat/StatTables.h"
 #include "stat/StatWalk.h"
+#include "BenchFixtures.h"
 
 #if __has_include("stat/HisStatForm.h")
-#include <QApplication>
-#include "shell/MsgBox.h"
 #include "stat/HisStatForm.h"
 #define QZD_BENCH_GUI 1
 #endif
@@ -29,14 +27,8 @@ namespace {
 
 // The sample history in a scratch application folder, loaded once.
 void EnsureHistory() {
-    static const bool loaded = [] {
-        const auto dir = std::filesystem::temp_directory_path() / ("qzd-bench-stat-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        const TSampleLoad load = LoadSampleData(dir.string(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
-        if (load.Failed) throw std::runtime_error(load.Message);
-        return true;
-    }();
-    (void)loaded;
+    static const auto home = bench::SampleHome("stat");
+    (void)home;
 }
 
 struct TItemCase {
@@ -77,9 +69,7 @@ void BM_ErrAssistantCommonPage(benchmark::State& state) {
     EnsureHistory();
     TFilterFactory fac;
     auto* comm = dynamic_cast<TCommFilterBase*>(fac.Add("常用过滤"));
-    comm->FilterStr =
-        "进0球个数:1~4;进1球个数:1~4;进2球个数:1~4;进3球个数:0~4;断点数:4~7;进球和值:6~18;最大连0个数:1~3;"
-        "最大连1个数:1~3;最大连2个数:1~3;最大连3个数:0~2;邻号间距和:6~12;数字AC值:3~4;进球差绝对和:4~9;号码位积和:20~60;";
+    comm->FilterStr = bench::kCommText;
     if (!fac.Prepare(nullptr)) throw std::runtime_error("common page does not prepare");
     const auto issues = DrawnIssueList();
     for (auto _ : state) {
@@ -91,23 +81,10 @@ void BM_ErrAssistantCommonPage(benchmark::State& state) {
 BENCHMARK(BM_ErrAssistantCommonPage)->Unit(benchmark::kMillisecond);
 
 #ifdef QZD_BENCH_GUI
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "bench_Stat";
-    static char* argv[] = {name, nullptr};
-    static std::unique_ptr<QApplication> app = [] {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        auto a = std::make_unique<QApplication>(argc, argv);
-        gui::MsgHook() = [](gui::TMsgKind, const QString&, QMessageBox::StandardButtons) { return QMessageBox::Yes; };
-        return a;
-    }();
-    return *app;
-}
-
 // The history window made, an item run over the whole history and the window shown and painted.
 void BM_StatWindowShown(benchmark::State& state) {
     EnsureHistory();
-    App();
+    bench::OffscreenApp();
     for (auto _ : state) {
         gui::TfrmHisStat w;
         w.SetRange(w.cbxIssueMin->itemText(w.cbxIssueMin->count() - 1).toStdString(), w.cbxIssueMax->itemText(0).toStdString());

@@ -10,18 +10,13 @@
 #include "data/Database.h"
 #include "data/DbIni.h"
 #include "net/DataUpdater.h"
+#include "BenchFixtures.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qzd;
 
-fs::path FreshHome(const std::string& tag) {
-    fs::path p = fs::temp_directory_path() / ("qzd-bench-" + tag + "-" + std::to_string(getpid()));
-    fs::remove_all(p);
-    fs::create_directories(p);
-    return p;
-}
 
 TUpdateRequest Request(const std::string& base, const fs::path& home, bool full) {
     TUpdateRequest r;
@@ -39,7 +34,7 @@ void BM_FullUpdateIntoEmptyDatabase(benchmark::State& state) {
     qzd::test::LoopbackServer server;
     for (auto _ : state) {
         state.PauseTiming();
-        const fs::path home = FreshHome("update");
+        const fs::path home = bench::Scratch("update");
         SetUserStoreDir(home.string());
         if (!OpenLotteryDatabase(home.string())) state.SkipWithError("database not opened");
         state.ResumeTiming();
@@ -56,7 +51,7 @@ BENCHMARK(BM_FullUpdateIntoEmptyDatabase)->Unit(benchmark::kMillisecond)->Iterat
 
 void BM_UpdateWithNothingNew(benchmark::State& state) {
     qzd::test::LoopbackServer server;
-    const fs::path home = FreshHome("uptodate");
+    const fs::path home = bench::Scratch("uptodate");
     SetUserStoreDir(home.string());
     if (!OpenLotteryDatabase(home.string())) state.SkipWithError("database not opened");
     RunDataUpdate(Request(server.Base(), home, true));

@@ -33,17 +33,14 @@ std::string WriteScheme(const QString& path) {
 void Pick(QComboBox* box, const std::string& issue) { box->setCurrentIndex(box->findText(QString::fromStdString(issue))); }
 }  // namespace
 
-class BacktestWindowTest : public QObject {
+class BacktestWindowTest : public QObject, TMainWindowFixture<TfrmMain> {
     Q_OBJECT
-    std::unique_ptr<TGuiTestEnv> env;
-    std::unique_ptr<TfrmMain> main;
     std::string scheme;
 
 private slots:
     void initTestCase() {
-        env = std::make_unique<TGuiTestEnv>();
-        main = std::make_unique<TfrmMain>();
-        QVERIFY(!LoadSampleData(AppDir()).Failed);
+        MakeMainWindow();
+        QVERIFY(!LoadSampleHistory().Failed);
         main->RefreshIssues();
         scheme = WriteScheme(env->Path("zeros.zcp"));
     }

@@ -35,16 +35,14 @@ struct TAsked {
 // Runs `click`; the assistant it opens is answered with 返回设置.
 TAsked AskThroughWindow(const std::function<void()>& click, const QString& name, const QString& setting) {
     TAsked r;
-    QTimer::singleShot(0, [&] {
-        auto* a = qobject_cast<TfrmFltAssistant*>(QApplication::activeModalWidget());
-        if (!a) return;
+    WhenModal<TfrmFltAssistant>([&](TfrmFltAssistant& a) {
         r.Opened = true;
-        r.Item = a->lblItem->text();
-        r.Answer = a->Answer();
-        r.Engine = Q(qzd::FltAssistantStat(S(name), S(setting), S(a->cbxIssueMin->currentText()),
-                                           S(a->cbxIssueMax->currentText()), qzd::TStatView::Trend)
+        r.Item = a.lblItem->text();
+        r.Answer = a.Answer();
+        r.Engine = Q(qzd::FltAssistantStat(S(name), S(setting), S(a.cbxIssueMin->currentText()),
+                                           S(a.cbxIssueMax->currentText()), qzd::TStatView::Trend)
                          .Answer);
-        a->findChild<QPushButton*>("btnReturn")->click();
+        a.findChild<QPushButton*>("btnReturn")->click();
     });
     click();
     return r;
@@ -94,7 +92,7 @@ class FltAssistantButtonsTest : public QObject {
 private slots:
     void initTestCase() {
         env_ = new TGuiTestEnv;
-        const qzd::TSampleLoad load = qzd::LoadSampleData(qzd::AppDir(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
+        const qzd::TSampleLoad load = LoadSampleHistory();
         QVERIFY2(!load.Failed, load.Message.c_str());
         QVERIFY(FindNamedAction(kActFltAssistant));
     }
@@ -134,11 +132,9 @@ private slots:
             QVERIFY(d->btnFltAssistant->isEnabled());
             const QString before = RangeOf(d->cbxMin, d->cbxMax);
             QString said;
-            QTimer::singleShot(0, [&] {
-                auto* a = qobject_cast<TfrmFltAssistant*>(QApplication::activeModalWidget());
-                if (!a) return;
-                said = a->lblResult->text();
-                a->findChild<QPushButton*>("btnReturn")->click();
+            WhenModal<TfrmFltAssistant>([&](TfrmFltAssistant& a) {
+                said = a.lblResult->text();
+                a.findChild<QPushButton*>("btnReturn")->click();
             });
             d->btnFltAssistant->click();
             QCOMPARE(said, QStringLiteral("统计结果：对不起，该过滤项目不能进行历史数据统计！"));

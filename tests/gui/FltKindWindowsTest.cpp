@@ -30,11 +30,9 @@ namespace {
 bool OpenKindWindow(qzd::TFilter& f, const std::function<void(TfrmFltBase&)>& act, bool confirm = true) {
     const TFilterWindow* open = FindFilterWindow(QString::fromStdString(f.Name));
     if (!open) return false;
-    QTimer::singleShot(0, [&] {
-        auto* w = qobject_cast<TfrmFltBase*>(QApplication::activeModalWidget());
-        if (!w) return;
-        if (act) act(*w);
-        (confirm ? w->btnOk : w->btnCancel)->click();
+    WhenModal<TfrmFltBase>([&](TfrmFltBase& w) {
+        if (act) act(w);
+        (confirm ? w.btnOk : w.btnCancel)->click();
     });
     return (*open)(f, nullptr);
 }

@@ -15,9 +15,7 @@ using namespace qzd::gui;
 namespace {
 // A result set of n single lines (line ids 0..n-1), shown in the window's list.
 void FillLines(TfrmMain& w, int n) {
-    qzd::TArrBinChipF recs;
-    for (int i = 0; i < n; ++i) recs.push_back(qzd::MasksOfId(i));
-    qzd::ResultChips->SetAllChipBin(recs, n);
+    qzd::ResultChips->SetAllChipBin(FirstLines(n), n);
     w.AssignResult(1, true);
 }
 }  // namespace

@@ -28,15 +28,12 @@
 using namespace qzd;
 using namespace qzd::gui;
 
-class HelpButtonsTest : public QObject {
+class HelpButtonsTest : public QObject, TMainWindowFixture<TfrmMain> {
     Q_OBJECT
-    std::unique_ptr<TGuiTestEnv> env;
-    std::unique_ptr<TfrmMain> main;
 
 private slots:
     void initTestCase() {
-        env = std::make_unique<TGuiTestEnv>();
-        main = std::make_unique<TfrmMain>();
+        MakeMainWindow();
     }
     void cleanupTestCase() {
         if (HelpWindow()) delete HelpWindow();

@@ -30,15 +30,6 @@
 using namespace qzd::gui;
 
 namespace {
-void Shot(QWidget& w, const QString& name) {
-    w.show();
-    QCoreApplication::processEvents();
-    const QImage img = w.grab().toImage();
-    QVERIFY(!img.isNull());
-    const QString dir = qEnvironmentVariable("QZD_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) img.save(dir + "/" + name + ".png");
-    w.hide();
-}
 
 QString Cell(QTableWidget* g, int r, int c) { return g->item(r, c) ? g->item(r, c)->text() : QString(); }
 }  // namespace
@@ -52,7 +43,7 @@ private slots:
     void initTestCase() {
         env = std::make_unique<TGuiTestEnv>();
         qzd::InitBeforeRun();
-        const auto load = qzd::LoadSampleData(qzd::AppDir(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
+        const auto load = LoadSampleHistory();
         QVERIFY2(!load.Failed, load.Message.c_str());
         issueCount = static_cast<int>(qzd::TDataMaint::GetIssueRows().size());
         QCOMPARE(issueCount, 597);
@@ -86,7 +77,7 @@ private slots:
         QCOMPARE(w.edtSale->text(), QStringLiteral("3091038"));
         QCOMPARE(w.dtpEndTime->date(), QDate(2010, 8, 14));
         QCOMPARE(w.GetCurKjResult(), QStringLiteral("00100030"));
-        Shot(w, "LotteryData-kj");
+        CheckedShot(w, "LotteryData-kj");
 
         // Added: the grid shows it at once, in its place.
         w.cbxYear->setCurrentText("2026");
@@ -217,7 +208,7 @@ private slots:
         QCOMPARE(w.edtVisit[3]->text(), QString::fromStdString(stored[3].VisitTeam));
         QCOMPARE(w.edtMatchID[0]->text(), QStringLiteral("1"));
         QCOMPARE(w.lblPlayerEnd->text(), QStringLiteral("2010-08-14 截止"));
-        Shot(w, "LotteryData-player");
+        CheckedShot(w, "LotteryData-player");
 
         // The picker fills the row with the match's number and short names.
         WhenModal<TfrmMatchQuery>([](TfrmMatchQuery& q) {
@@ -263,7 +254,7 @@ private slots:
         q.dtpDate->setDate(QDate(2010, 8, 14));
         q.QueryByDate();
         QVERIFY(q.grdMatch->rowCount() > 0);
-        Shot(q, "MatchQuery");
+        CheckedShot(q, "MatchQuery");
         q.dtpDate->setDate(QDate(1999, 1, 1));
         q.QueryByDate();
         QCOMPARE(q.grdMatch->rowCount(), 0);
@@ -279,7 +270,7 @@ private slots:
         QVERIFY(!stored.isEmpty());
         QCOMPARE(w.fraEuro->GetBetStr(), stored);
         QCOMPARE(w.fraJqs->GetBetStr(), QString::fromStdString(qzd::TEuroBet::GetJqsBetByIssue("2010002")));
-        Shot(w, "LotteryData-odds");
+        CheckedShot(w, "LotteryData-odds");
 
         // An empty cell of the European odds is refused; the stored text stays.
         w.pgcOdds->setCurrentIndex(0);
@@ -320,7 +311,7 @@ private slots:
         QVERIFY(!found.isEmpty());
         w.lstMediaIssue->setCurrentItem(found.first());
         QCOMPARE(w.grdMedia->rowCount(), 12);
-        Shot(w, "LotteryData-media");
+        CheckedShot(w, "LotteryData-media");
 
         QVERIFY(w.AddTip(QStringLiteral("自选"), QStringLiteral("1(01)2(013)0123"), true));
         QCOMPARE(w.grdMedia->rowCount(), 13);
@@ -377,7 +368,7 @@ private slots:
         for (int p = 0; p < 8; ++p)
             for (int c = 0; c < 4; ++c) full += w.barCode[p][c]->value() == 100;
         QVERIFY(full > 0);
-        Shot(w, "MTTZ");
+        CheckedShot(w, "MTTZ");
         w.tbRange->setValue(0);
         QVERIFY(w.Chip().size() > at100.size());  // every tipped code joins
         w.tbRange->setValue(100);

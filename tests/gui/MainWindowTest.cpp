@@ -25,9 +25,7 @@ using qzd::gui::TfrmMain;
 namespace {
 // A result set of n single lines (line ids 0..n-1).
 void FillLines(int n) {
-    qzd::TArrBinChipF recs;
-    for (int i = 0; i < n; ++i) recs.push_back(qzd::MasksOfId(i));
-    qzd::ResultChips->SetAllChipBin(recs, n);
+    qzd::ResultChips->SetAllChipBin(FirstLines(n), n);
 }
 
 // Whether the progress window is on screen.

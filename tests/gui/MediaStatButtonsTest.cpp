@@ -37,14 +37,12 @@ TSeen ClickAndReturn(QWidget& w, const char* button) {
     auto* b = w.findChild<QPushButton*>(button);
     TSeen seen;
     if (!b || !b->isEnabled()) return seen;
-    QTimer::singleShot(0, [&seen] {
-        auto* a = qobject_cast<TfrmFltAssistant*>(QApplication::activeModalWidget());
-        if (!a) return;
+    WhenModal<TfrmFltAssistant>([&seen](TfrmFltAssistant& a) {
         seen.Opened = true;
-        seen.Item = a->lblItem->text();
-        seen.Low = a->cbxIssueMin->currentText();
-        seen.High = a->cbxIssueMax->currentText();
-        a->findChild<QPushButton*>("btnReturn")->click();
+        seen.Item = a.lblItem->text();
+        seen.Low = a.cbxIssueMin->currentText();
+        seen.High = a.cbxIssueMax->currentText();
+        a.findChild<QPushButton*>("btnReturn")->click();
     });
     b->click();
     return seen;
@@ -67,7 +65,7 @@ private slots:
     void initTestCase() {
         env = std::make_unique<TGuiTestEnv>();
         qzd::InitBeforeRun();
-        const auto load = qzd::LoadSampleData(qzd::AppDir(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
+        const auto load = LoadSampleHistory();
         QVERIFY2(!load.Failed, load.Message.c_str());
         const QStringList names = Q(qzd::dmLottery.GetSomeValStr(
                                         "SELECT DISTINCT MediaName FROM FL_MediaCommend ORDER BY 1 LIMIT 2", "|", true))
@@ -168,11 +166,9 @@ private slots:
         for (const auto& t : tips) text += "Y|甲|" + Q(t) + "|4-6|2-8|保留\r\n";
         w.SetFilter(text);
         QString caption;
-        QTimer::singleShot(0, [&caption] {
-            auto* s = qobject_cast<TfrmStat310*>(QApplication::activeModalWidget());
-            if (!s) return;
-            caption = s->windowTitle();
-            s->findChild<QPushButton*>("btnReturn")->click();
+        WhenModal<TfrmStat310>([&caption](TfrmStat310& s) {
+            caption = s.windowTitle();
+            s.findChild<QPushButton*>("btnReturn")->click();
         });
         QVERIFY(w.findChild<QPushButton*>("btnMtCodeStat")->isEnabled());
         w.findChild<QPushButton*>("btnMtCodeStat")->click();

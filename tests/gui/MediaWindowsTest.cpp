@@ -30,15 +30,6 @@
 using namespace qzd::gui;
 
 namespace {
-void Shot(QWidget& w, const QString& name) {
-    w.show();
-    QCoreApplication::processEvents();
-    const QImage img = w.grab().toImage();
-    QVERIFY(!img.isNull());
-    const QString dir = qEnvironmentVariable("QZD_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) img.save(dir + "/" + name + ".png");
-    w.hide();
-}
 QString SampleJsm(const std::string& issue) {
     return QString::fromStdString(std::string(QZD_SOURCE_DATA_DIR) + "/sample/history/media/" + issue + ".jsm");
 }
@@ -53,7 +44,7 @@ private slots:
     void initTestCase() {
         env = std::make_unique<TGuiTestEnv>();
         qzd::InitBeforeRun();
-        const auto load = qzd::LoadSampleData(qzd::AppDir(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
+        const auto load = LoadSampleHistory();
         QVERIFY2(!load.Failed, load.Message.c_str());
         draws = qzd::THistData::DrawsBefore("");
         QVERIFY(draws.size() > 500);
@@ -77,7 +68,7 @@ private slots:
         QCOMPARE(w.GetFilter(), QStringLiteral("E|0-1\r\nD0;D3;"));
         QCOMPARE(w.grdHistory->rowCount(), static_cast<int>(draws.size()));
         QCOMPARE(w.grdHistory->item(0, 0)->text(), QString::fromStdString(draws.back().Issue));  // newest first
-        Shot(w, "KjRecord");
+        CheckedShot(w, "KjRecord");
         for (auto* c : w.chkDis) c->setChecked(false);
         QVERIFY(!w.CheckInput());
         QCOMPARE(env->Last(), QStringLiteral("对不起，请先设置过滤条件！"));
@@ -100,7 +91,7 @@ private slots:
         QCOMPARE(w.GetFilter(), QStringLiteral("K|0(01)(012)(0123)1111:2~6\r\nD|00000000:6~8"));
         w.ClearLines();
         QCOMPARE(w.ImportDraws(), static_cast<int>(draws.size()));
-        Shot(w, "ShotNum");
+        CheckedShot(w, "ShotNum");
     }
 
     void userShotSetRefusesMarginsOutsideTheRange() {
@@ -114,7 +105,7 @@ private slots:
         QVERIFY(w.ReadMargins(a, b));
         QCOMPARE(a, int64_t{5000});
         QCOMPARE(b, int64_t{15000});
-        Shot(w, "UserShotSet");
+        CheckedShot(w, "UserShotSet");
     }
 
     void superMediaLinesMarksAndValidation() {
@@ -140,7 +131,7 @@ private slots:
         w.lstFilter->setCurrentRow(0);
         const QString one = w.GetOneFilter();
         QCOMPARE(one, w.lstFilter->item(0)->text());
-        Shot(w, "SupMedia");
+        CheckedShot(w, "SupMedia");
     }
 
     // The range buttons move the hit range of the selected lines, within 0..8; without a selection
@@ -210,7 +201,7 @@ private slots:
         QCOMPARE(w.lstFilter->item(0)->text(), QStringLiteral("甲|1(01)*012(12)0|2-3|1-4|保留"));
         QCOMPARE(w.ApplyShotRate("00000000", 10000, 10000), 2);
         QCOMPARE(w.lstFilter->item(1)->text(), QStringLiteral("乙|00000000|7-8|5-8|保留"));
-        Shot(set, "SupFltShotSet");
+        CheckedShot(set, "SupFltShotSet");
     }
 
     void superMediaImportsAndSaves() {
@@ -270,7 +261,7 @@ private slots:
         QCOMPARE(back.Batch().Files, batch.Files);
         QVERIFY(back.chkTotalErr->isChecked());
         w.pgcMain->setCurrentIndex(w.pgcMain->count() - 1);
-        Shot(w, "SupMediaBatch");
+        CheckedShot(w, "SupMediaBatch");
 
         // A garbage file refused by the user: the check is cancelled with its message.
         qzd::WriteTextFile(qzd::gui::S(env->Path("g.jsm")), "\x01\x02\x03garbage", false);
@@ -304,14 +295,14 @@ private slots:
         QVERIFY(w.ApplyTemplate("对比一"));
         QCOMPARE(env->Last(), QStringLiteral("有 1 个媒体对比未包含在模板中！\r\n要删除该部分媒体对比记录吗？"));
         QCOMPARE(w.lstFilter->count(), 4);
-        Shot(w, "SupMComp");
+        CheckedShot(w, "SupMComp");
 
         TfrmFltMtSameHit same;
         same.AddTip("甲", "1(01)*012(12)0");
         same.AddTip("乙", "00000000");
         same.cbxKind->setCurrentIndex(2);
         QCOMPARE(same.GetOneFilter(), QStringLiteral("DC:甲|1(01)*012(12)0-乙|00000000:0~8"));
-        Shot(same, "MtSameHit");
+        CheckedShot(same, "MtSameHit");
     }
 
     void averageAndCombinationWindows() {
@@ -324,7 +315,7 @@ private slots:
         avg.edtMaxVal->setText("x");
         QVERIFY(!avg.CheckInput());
         QCOMPARE(env->Last(), QStringLiteral("对不起，请输入正确的平均命中范围值！"));
-        Shot(avg, "ShotAvg");
+        CheckedShot(avg, "ShotAvg");
 
         TfrmFltHitComb comb;
         QVERIFY(!comb.AddCompound("31x"));
@@ -339,7 +330,7 @@ private slots:
         TfrmFltHitComb back;
         back.SetFilter(text);
         QCOMPARE(back.GetFilter(), text);
-        Shot(comb, "HitComb");
+        CheckedShot(comb, "HitComb");
     }
 
     void generationWindows() {
@@ -349,13 +340,13 @@ private slots:
         QCOMPARE(item.AddAllIndicators(), 24);
         QCOMPARE(item.AddAllIndicators(), 0);  // all present already
         QCOMPARE(item.lstFilter->item(0)->text(), QStringLiteral("G0:进0球个数"));
-        Shot(item, "HisItem");
+        CheckedShot(item, "HisItem");
 
         TfrmFltCodeInherit inherit;
         inherit.cbxKind->setCurrentIndex(1);
         inherit.cbxIssue->setCurrentIndex(2);
         QCOMPARE(inherit.GetOneFilter(), QStringLiteral("JO2:%1:1~4").arg(QString::fromStdString(draws[297].Result)));
-        Shot(inherit, "CodeInherit");
+        CheckedShot(inherit, "CodeInherit");
     }
 
     void groupDistributionWindow() {
@@ -375,7 +366,7 @@ private slots:
         w.SetFilter("0-1|" + good + "|" + good);
         QCOMPARE(w.lstFiles->count(), 2);
         QCOMPARE(w.GetFilter(), "0-1|" + good + "|" + good);
-        Shot(w, "BatFzfb");
+        CheckedShot(w, "BatFzfb");
     }
 
     void tipEditor() {
@@ -390,7 +381,7 @@ private slots:
         QCOMPARE(w.NameForList(), QStringLiteral("甲"));
         w.accept();
         QVERIFY(!qzd::SysIni->ReadBool("MtEdit", "AutoCount", true));
-        Shot(w, "MtChipEdit");
+        CheckedShot(w, "MtChipEdit");
     }
 
     void templateEditor() {
@@ -408,7 +399,7 @@ private slots:
                  (qzd::TTemplateEntries{{"甲", "3-7@_@2-8"}}));
         QVERIFY(w.RenameTemplate("改名"));
         QVERIFY(qzd::TMediaTemplateFile(qzd::MtSetFileName).Exists("改名"));
-        Shot(w, "ModeFileEdit");
+        CheckedShot(w, "ModeFileEdit");
 
         TfrmModeFileEdit pairs(QString::fromStdString(qzd::CompSetFileName), true);
         QVERIFY(pairs.NewTemplate("对比"));

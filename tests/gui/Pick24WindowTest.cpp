@@ -21,16 +21,6 @@ using namespace qzd;
 using namespace qzd::gui;
 
 namespace {
-void SetLines(const std::vector<std::string>& texts) {
-    TArrBinChipF recs;
-    for (const auto& t : texts) recs.push_back(ChipText::Read(t));
-    ResultChips->SetAllChipBin(recs.data(), recs.size(), CountRecords(recs.data(), recs.size()).Lines);
-}
-std::vector<std::string> Lines() {
-    std::vector<std::string> out;
-    for (const auto& r : ResultChips->GetAllChipBin()) out.push_back(ChipText::Bracket(r));
-    return out;
-}
 // 00000000 and its 24 one-away neighbours.
 std::vector<std::string> Star() {
     std::vector<std::string> out{"00000000"};
@@ -42,24 +32,14 @@ std::vector<std::string> Star() {
         }
     return out;
 }
-void Shot(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("QZD_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    w.show();
-    QTest::qWait(50);
-    w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
 }  // namespace
 
-class Pick24WindowTest : public QObject {
+class Pick24WindowTest : public QObject, TMainWindowFixture<TfrmMain> {
     Q_OBJECT
-    std::unique_ptr<TGuiTestEnv> env;
-    std::unique_ptr<TfrmMain> main;
 
 private slots:
     void initTestCase() {
-        env = std::make_unique<TGuiTestEnv>();
-        main = std::make_unique<TfrmMain>();
+        MakeMainWindow();
     }
     void init() { env->messages.clear(); }
     void cleanupTestCase() {
@@ -71,11 +51,9 @@ private slots:
         QVERIFY(FindMenuHandler(QStringLiteral("24注校验选注")));
         SetLines({"0000000(01)", "33333333"});
         int page = -1;
-        QTimer::singleShot(0, [&] {
-            auto* dlg = qobject_cast<TfrmValidate26*>(QApplication::activeModalWidget());
-            if (!dlg) return;
-            page = dlg->pageFlt->currentIndex();
-            dlg->reject();
+        WhenModal<TfrmValidate26>([&](TfrmValidate26& dlg) {
+            page = dlg.pageFlt->currentIndex();
+            dlg.reject();
         });
         (*FindMenuHandler(QStringLiteral("24注校验选注")))(*main);
         QCOMPARE(page, int(TfrmValidate26::kPageFast));  // the fast page comes first time
@@ -191,11 +169,11 @@ private slots:
         QCOMPARE(dlg.cbxMax->currentText(), QStringLiteral("24"));
         if (!qgetenv("QZD_SCREENSHOT_DIR").isEmpty()) dlg.show();  // reads the kept state: before the page is set
         dlg.pageFlt->setCurrentIndex(TfrmValidate26::kPageStandard);
-        Shot(dlg, "frmValidate26Standard");
+        ScreenShot(dlg, "frmValidate26Standard");
         dlg.pageFlt->setCurrentIndex(TfrmValidate26::kPageGroup);
         dlg.SetSelectStr("YYYYnnnn");
         dlg.AddLine();
-        Shot(dlg, "frmValidate26Group");
+        ScreenShot(dlg, "frmValidate26Group");
     }
 
     void statisticsShowTableAndChart() {
@@ -214,7 +192,7 @@ private slots:
         QVERIFY(page.contains(QStringLiteral("96.00%")));
         QVERIFY(Q(ReadFromTextFile(GetAppPathFile("~temp.htm"))).contains(QStringLiteral("错一场注数")));
         QCOMPARE(ResultChips->LineTotal, int64_t(25));  // statistics change nothing
-        Shot(dlg, "frmValidate26");
+        ScreenShot(dlg, "frmValidate26");
     }
 
     void windowKeepsItsState() {

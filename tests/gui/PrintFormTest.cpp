@@ -38,16 +38,13 @@ std::string FileText(const std::string& path) {
 }
 }  // namespace
 
-class PrintFormTest : public QObject {
+class PrintFormTest : public QObject, TMainWindowFixture<TfrmMain> {
     Q_OBJECT
-    std::unique_ptr<TGuiTestEnv> env;
-    std::unique_ptr<TfrmMain> main;
     QStringList opened;
 
 private slots:
     void initTestCase() {
-        env = std::make_unique<TGuiTestEnv>();
-        main = std::make_unique<TfrmMain>();
+        MakeMainWindow();
         PrintHooks().OpenFile = [this](const QString& path) {
             opened << path;
             return true;

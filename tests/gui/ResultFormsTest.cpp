@@ -28,35 +28,14 @@ using namespace qzd;
 using namespace qzd::gui;
 
 namespace {
-void SetLines(const std::vector<std::string>& texts) {
-    TArrBinChipF recs;
-    for (const auto& t : texts) recs.push_back(ChipText::Read(t));
-    ResultChips->SetAllChipBin(recs.data(), recs.size(), CountRecords(recs.data(), recs.size()).Lines);
-}
-std::vector<std::string> Lines() {
-    std::vector<std::string> out;
-    for (const auto& r : ResultChips->GetAllChipBin()) out.push_back(ChipText::Bracket(r));
-    return out;
-}
-// Saves a picture of the window when QZD_SCREENSHOT_DIR names a folder (for the docs).
-void Shot(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("QZD_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    w.show();
-    QTest::qWait(50);
-    w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
 }  // namespace
 
-class ResultFormsTest : public QObject {
+class ResultFormsTest : public QObject, TMainWindowFixture<TfrmMain> {
     Q_OBJECT
-    std::unique_ptr<TGuiTestEnv> env;
-    std::unique_ptr<TfrmMain> main;
 
 private slots:
     void initTestCase() {
-        env = std::make_unique<TGuiTestEnv>();
-        main = std::make_unique<TfrmMain>();
+        MakeMainWindow();
     }
     void init() {
         env->messages.clear();
@@ -109,7 +88,7 @@ private slots:
         QVERIFY(main->actUndo->isEnabled());
         main->Undo();
         QCOMPARE(ResultChips->RecordCount, 5);
-        Shot(dlg, "frmRandSelect");
+        ScreenShot(dlg, "frmRandSelect");
     }
 
     void resultAdjustRefusals() {
@@ -137,7 +116,7 @@ private slots:
         QVERIFY(dlg.DoFrequencyAdjust());
         QCOMPARE(Lines(), (std::vector<std::string>{"13232323", "02222222"}));
         dlg.pgcAdjust->setCurrentIndex(2);  // the frequency chart
-        Shot(dlg, "frmResultAdjust");
+        ScreenShot(dlg, "frmResultAdjust");
     }
 
     // First use (nothing stored): the window's own ticks are a choice 生成 accepts.
@@ -189,7 +168,7 @@ private slots:
         QVERIFY(dlg.btnRestore->isEnabled());
         QVERIFY(dlg.Restore());
         QCOMPARE(ResultChips->RecordCount, 5);
-        Shot(dlg, "frmDelPosRepeat");
+        ScreenShot(dlg, "frmDelPosRepeat");
     }
 
     // The popup's odds sorts read the current issue's odds; without them the user is asked, No
@@ -244,9 +223,7 @@ private slots:
 
     // 执行 runs behind the progress window; 取消 there leaves the set and the undo journal alone.
     void delPosRepeatCancelWritesNothing() {
-        TArrBinChipF all(kLineCount);
-        for (int id = 0; id < kLineCount; ++id) all[static_cast<size_t>(id)] = MasksOfId(id);
-        ResultChips->SetAllChipBin(all.data(), all.size(), kLineCount);
+        ResultChips->SetAllChipBin(FirstLines(kLineCount), kLineCount);
         TfrmDelPosRepeat dlg(main.get());
         for (int m = 0; m < 4; ++m) dlg.chkMatch[m]->setChecked(m < 3);
         dlg.rdbCurComb->setChecked(true);
@@ -282,7 +259,7 @@ private slots:
         QCOMPARE(env->Last(), QStringLiteral("本次总计回收投注数：2注"));
         QCOMPARE(Lines(), (std::vector<std::string>{"00000000", "12222222", "11111111"}));
         QCOMPARE(dlg.lstChips->count(), 1);
-        Shot(dlg, "frmFltCallback");
+        ScreenShot(dlg, "frmFltCallback");
     }
 
     void allInOneRefusalsAndCounts() {
@@ -304,7 +281,7 @@ private slots:
         dlg.edtMin->setValue(2);
         QVERIFY(dlg.ReturnResult());
         QCOMPARE(ResultChips->RecordCount, 3);
-        Shot(dlg, "frmAllInOne");
+        ScreenShot(dlg, "frmAllInOne");
     }
 
     void shotQueryRefusalsAndFindings() {
@@ -336,12 +313,12 @@ private slots:
         std::string text;
         QVERIFY(ReadTextFile(path.toStdString(), text) || ReadTextFile(path.toStdString() + ".txt", text));
         QVERIFY(QString::fromStdString(text).startsWith(QStringLiteral("注号,投注结果,中奖等级,中奖金额")));
-        Shot(dlg, "frmShotQuery");
+        ScreenShot(dlg, "frmShotQuery");
     }
 
     // The draw and the prizes come from the chosen issue; the draw itself wins the first prize.
     void shotQueryTakesTheIssuesDraw() {
-        const TSampleLoad load = LoadSampleData(AppDir());
+        const TSampleLoad load = LoadSampleHistory();
         QVERIFY2(!load.Failed, load.Message.c_str());
         TfrmShotQuery dlg(main.get());
         dlg.cbxIssue->setCurrentText("2025001");  // a drawn issue of the sample

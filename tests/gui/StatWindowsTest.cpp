@@ -30,7 +30,7 @@ class StatWindowsTest : public QObject {
 private slots:
     void initTestCase() {
         env_ = new TGuiTestEnv;
-        const qzd::TSampleLoad load = qzd::LoadSampleData(qzd::AppDir(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
+        const qzd::TSampleLoad load = LoadSampleHistory();
         QVERIFY2(!load.Failed, load.Message.c_str());
     }
     void cleanupTestCase() {

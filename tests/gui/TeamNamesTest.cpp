@@ -15,10 +15,8 @@
 using namespace qzd;
 using namespace qzd::gui;
 
-class TeamNamesTest : public QObject {
+class TeamNamesTest : public QObject, TMainWindowFixture<TfrmMain> {
     Q_OBJECT
-    std::unique_ptr<TGuiTestEnv> env;
-    std::unique_ptr<TfrmMain> main;
 
     static void CheckTeams(const TfraLotTeam& grid, const char* where) {
         const QStringList names{QStringLiteral("Borussia Mönchengladbach"), QStringLiteral("水晶宫"),
@@ -34,8 +32,7 @@ class TeamNamesTest : public QObject {
 
 private slots:
     void initTestCase() {
-        env = std::make_unique<TGuiTestEnv>();
-        main = std::make_unique<TfrmMain>();
+        MakeMainWindow();
         const std::vector<std::string> rows = {
             "INSERT INTO FL_Issue (LotIssue, EndTime, Result, Sale, Count1, Bonus1, Count2, Bonus2, Count3, Bonus3, "
             "Memo) VALUES ('2026001', '2026-01-03', '', 0, 0, 0, 0, 0, 0, 0, '');",

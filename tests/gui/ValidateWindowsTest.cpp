@@ -30,18 +30,6 @@ using namespace qzd;
 using namespace qzd::gui;
 
 namespace {
-void SetLines(const std::vector<std::string>& texts) {
-    TArrBinChipF recs;
-    for (const auto& t : texts) recs.push_back(ChipText::Read(t));
-    ResultChips->SetAllChipBin(recs.data(), recs.size(), CountRecords(recs.data(), recs.size()).Lines);
-}
-void Shot(QWidget& w, const char* name) {
-    const QByteArray dir = qgetenv("QZD_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    w.show();
-    QTest::qWait(50);
-    w.grab().save(QString::fromUtf8(dir) + "/" + name + ".png");
-}
 std::string Scheme(const QString& path, const std::string& text) {
     TFilterFactory fac;
     fac.Add("分组场次过滤")->FilterStr = text;
@@ -50,16 +38,13 @@ std::string Scheme(const QString& path, const std::string& text) {
 }
 }  // namespace
 
-class ValidateWindowsTest : public QObject {
+class ValidateWindowsTest : public QObject, TMainWindowFixture<TfrmMain> {
     Q_OBJECT
-    std::unique_ptr<TGuiTestEnv> env;
-    std::unique_ptr<TfrmMain> main;
 
 private slots:
     void initTestCase() {
-        env = std::make_unique<TGuiTestEnv>();
-        main = std::make_unique<TfrmMain>();
-        QVERIFY(!LoadSampleData(AppDir()).Failed);
+        MakeMainWindow();
+        QVERIFY(!LoadSampleHistory().Failed);
         main->RefreshIssues();
         QVERIFY(main->LoadFilterSet(Scheme(env->Path("zeros.zcp"), "K|进0球个数:YYYYYYYY:0~2")));
     }
@@ -155,7 +140,7 @@ private slots:
         QVERIFY(w->ReportHtml().find("11111111") == std::string::npos);
         QVERIFY(w->DoValidate(vmRemoved));
         QVERIFY(w->ReportHtml().find("00000000") != std::string::npos);
-        Shot(*w, "FltValidate");
+        ScreenShot(*w, "FltValidate");
 
         QVERIFY(w->SaveReport(env->Path("saved.htm")));
         std::string saved;
@@ -176,7 +161,7 @@ private slots:
         QVERIFY(h->btnValidateHisClick());
         const auto draws = TDbQuery::GetDrawsBetween(S(h->cbxIssueMin->currentText()), S(h->cbxIssueMax->currentText()));
         QVERIFY(h->ReportHtml().find("<td>" + std::to_string(draws.size()) + " 期</td>") != std::string::npos);
-        Shot(*h, "HisValidate");
+        ScreenShot(*h, "HisValidate");
         h->close();
     }
 
@@ -210,7 +195,7 @@ private slots:
             }
         }
         QCOMPARE(seen, 4);
-        Shot(h, "HisValidateWide");
+        ScreenShot(h, "HisValidateWide");
         h.close();
     }
 
@@ -254,7 +239,7 @@ private slots:
         QVERIFY(w.SaveReport(env->Path("media.htm")));
         QCOMPARE(ResultChips->LineTotal, 3);  // nothing changed
         w.resize(1366 * 3 / 5, 560);
-        Shot(w, "BatZsmFltValidate");
+        ScreenShot(w, "BatZsmFltValidate");
     }
 
     void batchWindowKeepsItsListAndRuns() {
@@ -282,7 +267,7 @@ private slots:
             w.chkCanErr->setChecked(true);
             w.edtCanErr1->setValue(0);
             w.edtCanErr2->setValue(1);
-            Shot(w, "BatchFlt");
+            ScreenShot(w, "BatchFlt");
             w.close();
         }
         TBatchList kept;
@@ -332,7 +317,7 @@ private slots:
         QVERIFY(w.ReportHtml().find("VantorKetrova批量方案过滤校验结果") != std::string::npos);
         QVERIFY(w.ReportHtml().find("01230123") != std::string::npos);
         QVERIFY(w.ReportHtml().find("11111111") == std::string::npos);
-        Shot(w, "BatchFltValidate");
+        ScreenShot(w, "BatchFltValidate");
 
         TfrmBatchFltValidate w2(main.get(), list, true);
         QVERIFY(w2.edtSpecCode);

@@ -307,21 +307,7 @@ TEST(MtBackfillTest, CountsAndThresholds) {
 
 // The sample history: every issue's real tips at 100 % give, per position, only codes that every
 // tip counted there holds, or else the most frequent code alone.
-class MtBackfillSampleTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        home_ = new std::filesystem::path(MakeTempDir("backfill"));
-        const TSampleLoad load = LoadSampleData(home_->string(), nullptr, SampleFile(""));
-        ASSERT_FALSE(load.Failed) << load.Message;
-    }
-    static void TearDownTestSuite() {
-        dmLottery.Close();
-        std::filesystem::remove_all(*home_);
-        delete home_;
-    }
-    static std::filesystem::path* home_;
-};
-std::filesystem::path* MtBackfillSampleTest::home_ = nullptr;
+class MtBackfillSampleTest : public SampleSuiteTest {};
 
 TEST_F(MtBackfillSampleTest, FullThresholdOnRealTips) {
     int checked = 0;

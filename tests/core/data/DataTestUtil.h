@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "data/Database.h"
+#include "data/SampleData.h"
 
 namespace qzd::test {
 
@@ -21,6 +22,32 @@ inline std::filesystem::path MakeTempDir(const std::string& tag) {
 
 // A file of the sample history shipped with the program (data/sample/ of the source tree).
 inline std::string SampleFile(const std::string& rel) { return std::string(QZD_SOURCE_DATA_DIR) + "/sample/" + rel; }
+
+// The sample history loaded once per test suite into a fresh application folder: loading it takes
+// long, and the suites deriving from this only read it.
+class SampleSuiteTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home_ = new std::filesystem::path(MakeTempDir("sample"));
+        load_ = new TSampleLoad(LoadSampleData(home_->string(), nullptr, SampleFile("")));
+        ASSERT_FALSE(load_->Failed) << load_->Message;
+    }
+    static void TearDownTestSuite() {
+        dmLottery.Close();
+        std::error_code ec;
+        std::filesystem::remove_all(*home_, ec);
+        delete home_;
+        delete load_;
+        home_ = nullptr;
+        load_ = nullptr;
+    }
+    static const std::filesystem::path& Home() { return *home_; }
+    static const TSampleLoad& Load() { return *load_; }
+
+private:
+    static inline std::filesystem::path* home_ = nullptr;
+    static inline TSampleLoad* load_ = nullptr;
+};
 
 class DataTest : public ::testing::Test {
 protected:

@@ -54,25 +54,7 @@ std::map<std::string, int> KindCounts(const TSampleLoad& load) {
 
 int64_t Count(const std::string& sql) { return dmLottery.GetFirstValInt(sql, -1); }
 
-class FullLoadTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        home_ = new std::filesystem::path(MakeTempDir("full"));
-        load_ = new TSampleLoad(LoadSampleData(home_->string(), nullptr, SampleFile("")));
-        ASSERT_FALSE(load_->Failed) << load_->Message;
-    }
-    static void TearDownTestSuite() {
-        dmLottery.Close();
-        std::filesystem::remove_all(*home_);
-        delete home_;
-        delete load_;
-    }
-
-    static std::filesystem::path* home_;
-    static TSampleLoad* load_;
-};
-std::filesystem::path* FullLoadTest::home_ = nullptr;
-TSampleLoad* FullLoadTest::load_ = nullptr;
+class FullLoadTest : public SampleSuiteTest {};
 
 TEST_F(FullLoadTest, Counts) {
     const int league = CountLines("league/league.sql", "INSERT INTO FT_");
@@ -84,11 +66,11 @@ TEST_F(FullLoadTest, Counts) {
     const std::map<std::string, int> expected{{"league", league},     {"issues", issues},
                                               {"fixtures", fixtures}, {"draws", 0},  // issues.sql has them all
                                               {"odds", CountFiles("history/odds")}, {"media", tips}};
-    EXPECT_EQ(KindCounts(*load_), expected);
-    EXPECT_EQ(load_->Count, league + issues + fixtures + CountFiles("history/odds") + tips);
-    EXPECT_TRUE(load_->Skipped.empty());
-    EXPECT_EQ(load_->Message.rfind("恭喜，示例数据导入完毕，本次共添加 " + std::to_string(load_->Count) + " 条记录", 0), 0u)
-        << load_->Message;
+    EXPECT_EQ(KindCounts(Load()), expected);
+    EXPECT_EQ(Load().Count, league + issues + fixtures + CountFiles("history/odds") + tips);
+    EXPECT_TRUE(Load().Skipped.empty());
+    EXPECT_EQ(Load().Message.rfind("恭喜，示例数据导入完毕，本次共添加 " + std::to_string(Load().Count) + " 条记录", 0), 0u)
+        << Load().Message;
     // The figures the sample's README gives.
     EXPECT_EQ(league, 3 + 111 + 15916);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM FL_Issue"), 597);
@@ -107,7 +89,7 @@ TEST_F(FullLoadTest, SecondLoadAddsNothing) {
     std::map<std::string, int64_t> before;
     for (const char* t : tables) before[t] = Count(std::string("SELECT COUNT(*) FROM ") + t);
     const double sum = dmLottery.GetFirstValDbl("SELECT SUM(Bet310Sum) FROM FL_Bet310", -1);
-    const TSampleLoad again = LoadSampleData(home_->string(), nullptr, SampleFile(""));
+    const TSampleLoad again = LoadSampleData(Home().string(), nullptr, SampleFile(""));
     EXPECT_FALSE(again.Failed);
     EXPECT_EQ(again.Count, 0);
     EXPECT_EQ(again.Message, "示例数据已经导入，未添加任何记录。");

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "core/data/DataTestUtil.h"
 #include "data/Database.h"
 #include "data/SampleData.h"
 #include "filter/FilterBase.h"
@@ -17,16 +18,8 @@
 
 namespace qzd::histtest {
 
-inline std::filesystem::path ScratchDir(const std::string& tag) {
-    static int counter = 0;
-    auto dir = std::filesystem::temp_directory_path() /
-               ("qzd-hist-" + tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(++counter));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-inline std::string SampleFile(const std::string& rel) { return std::string(QZD_SOURCE_DATA_DIR) + "/sample/" + rel; }
+inline std::filesystem::path ScratchDir(const std::string& tag) { return test::MakeTempDir(tag); }
+using test::SampleFile;
 
 // The code values of a line id, position 1 first.
 inline std::array<int, 8> Codes(int id) {
@@ -81,22 +74,15 @@ inline int CountWhere(const std::function<bool(int)>& pred) {
 }
 
 // The sample history in a scratch database, loaded once for the whole suite.
-class SampleHistoryTest : public ::testing::Test {
+class SampleHistoryTest : public test::SampleSuiteTest {
 protected:
-    static void SetUpTestSuite() {
-        home_ = ScratchDir("sample");
-        const TSampleLoad load = LoadSampleData(home_.string(), nullptr, std::string(QZD_SOURCE_DATA_DIR) + "/sample/");
-        ASSERT_FALSE(load.Failed) << load.Message;
-    }
     static void TearDownTestSuite() {
-        dmLottery.Close();
+        SampleSuiteTest::TearDownTestSuite();
         CurIssue.clear();
-        std::error_code ec;
-        std::filesystem::remove_all(home_, ec);
     }
     void SetUp() override {
         if (!dmLottery.Connected()) {
-            ASSERT_TRUE(OpenLotteryDatabase(home_.string()));
+            ASSERT_TRUE(OpenLotteryDatabase(Home().string()));
         }
         CurIssue.clear();
     }
@@ -131,8 +117,6 @@ protected:
                           });
         return v;
     }
-
-    static inline std::filesystem::path home_;
 };
 
 }  // namespace qzd::histtest

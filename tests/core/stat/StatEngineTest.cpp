@@ -30,18 +30,8 @@ using test::SampleFile;
 constexpr const char* kLow = "2015001";
 constexpr const char* kHigh = "2016040";
 
-class SampleStatTest : public ::testing::Test {
+class SampleStatTest : public test::SampleSuiteTest {
 protected:
-    static void SetUpTestSuite() {
-        home_ = new std::filesystem::path(MakeTempDir("stat"));
-        const TSampleLoad load = LoadSampleData(home_->string(), nullptr, SampleFile(""));
-        ASSERT_FALSE(load.Failed) << load.Message;
-    }
-    static void TearDownTestSuite() {
-        dmLottery.Close();
-        std::filesystem::remove_all(*home_);
-        delete home_;
-    }
     // issue -> result of the drawn issues in [low, high], read here without the engine.
     static std::map<std::string, std::string> Draws(const std::string& low, const std::string& high) {
         std::map<std::string, std::string> out;
@@ -58,7 +48,6 @@ protected:
         EXPECT_TRUE(calc.PrepareParam(kind, param)) << calc.Message();
         return CreateSeries(calc, LoadStatDraws(low, high));
     }
-    static inline std::filesystem::path* home_ = nullptr;
 };
 
 int CountOf(const std::string& r, const std::string& codes) {
