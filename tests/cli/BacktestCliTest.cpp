@@ -76,7 +76,8 @@ TEST_F(BacktestCli, HistoryKindPlaysEachIssueAsARunWithThatIssue) {
     const std::string scheme = Scheme("hist.zcp", {{"开奖历史过滤", "D0;D1;"}});
     const CliRun r = Run({"--json", "backtest", "--scheme", scheme, "--issues", "2014010-2014012"});
     ASSERT_EQ(r.rc, 0) << r.err;
-    for (const auto& x : r.Json()["issues"]) {
+    const auto json = r.Json();  // the loop below ranges over it: it must outlive the loop
+    for (const auto& x : json["issues"]) {
         const CliRun run = Run({"--json", "run", "--scheme", scheme, "-o", File("out.zsf"), "--issue", x["issue"]});
         ASSERT_EQ(run.rc, 0) << run.err;
         EXPECT_EQ(x["lines"], run.Json()["after"]) << x["issue"];
